@@ -1,0 +1,51 @@
+// The frame's part of start-up and shutdown: InitFrame and the close
+// handling, in the order the rest of the program relies on.
+#include <windows.h>
+
+#include <objbase.h>
+
+#include "app/op_result.h"
+#include "app/report.h"
+#include "mainwindow/main_frame.h"
+#include "mainwindow/view.h"
+#include "resources/resource.h"
+
+void COrvelViewerFrm::InitFrame()
+{
+    // 1. The view.
+    CCreateContext context;
+    context.newViewClass = &CMyView::classCMyView;
+    CMyView* view = static_cast<CMyView*>(CreateView(&context, AFX_IDW_PANE_FIRST));
+    view_ = view;
+    if (view) {
+        view->SetFrame(this);
+        SetActiveView(view, true);
+        ::ShowWindow(view->Handle(), SW_SHOW);
+        RecalcLayout();
+    }
+
+    // 2. COM for this thread. A failure is reported, the program ends at the
+    // next turn of the message loop, and start-up still runs to the end.
+    const HRESULT hr = ::CoInitialize(nullptr);
+    if (FAILED(hr)) {
+        Report(OpResult(IDS_COM_INIT_FAILED, static_cast<uint32_t>(hr)));
+        ::PostQuitMessage(1);
+    }
+
+    // 3. Icons.
+    ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+
+    // 6. The one-shot timer that restores the last run's image settings.
+    ::SetTimer(Handle(), kStartupTimerId, kStartupTimerMs, nullptr);
+}
+
+void COrvelViewerFrm::OnClose()
+{
+    if (restartPending) {
+        restartPending = false;
+        InitFrame();
+        return;
+    }
+    CFrameWnd::OnClose();
+}

@@ -1,0 +1,93 @@
+#include "app/orvel_app.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "framework/resources.h"
+#include "mainwindow/main_frame.h"
+#include "resources/resource.h"
+
+namespace {
+// SetThreadUILanguage exists from Windows Vista on (version 6); it is looked
+// up so the program still starts on older systems.
+using SetThreadUILanguageFn = LANGID(WINAPI*)(LANGID);
+
+void ApplyUserInterfaceLanguage(uint32_t locale)
+{
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    ::GetVersionExW(&version);
+#pragma GCC diagnostic pop
+    if (version.dwMajorVersion >= 6) {
+        auto setUiLanguage = reinterpret_cast<SetThreadUILanguageFn>(
+            reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetThreadUILanguage")));
+        if (setUiLanguage)
+            setUiLanguage(static_cast<LANGID>(locale & 0xFFFF));
+    } else {
+        ::SetThreadLocale(locale);
+    }
+    SetResourceLanguage(static_cast<LANGID>(locale & 0xFFFF));
+}
+}  // namespace
+
+COrvelViewerApp theApp;
+
+COrvelViewerApp& TheApp() { return theApp; }
+
+COrvelViewerApp::COrvelViewerApp() : CWinApp(L"Orvel Studio"), settings(*this)
+{
+    SetMainWindow(new COrvelViewerFrm);
+}
+
+COrvelViewerApp::~COrvelViewerApp()
+{
+    if (CWnd* frame = MainWindow()) {
+        SetMainWindow(nullptr);
+        delete frame;
+    }
+    ::CoUninitialize();
+}
+
+COrvelViewerFrm* COrvelViewerApp::Frame() const
+{
+    return static_cast<COrvelViewerFrm*>(MainWindow());
+}
+
+BOOL COrvelViewerApp::InitInstance()
+{
+    ::InitCommonControls();
+    CWinApp::InitInstance();
+    AfxEnableControlContainer();
+    SetRegistryKey(L"Orvel");
+
+    settings.Load();
+    ApplyUserInterfaceLanguage(settings.locale);
+
+    COrvelViewerFrm* frame = Frame();
+    const std::wstring title = LoadResString(IDS_APP_TITLE);
+    if (!frame || !frame->Create(nullptr, title.c_str(), WS_OVERLAPPEDWINDOW, kRectDefault, nullptr,
+                                 nullptr, 0, nullptr)) {
+        // Without its window the program has nothing to show; the message
+        // loop would never end, so stop here (ExitInstance still saves).
+        return FALSE;
+    }
+    ::ShowWindow(frame->Handle(), SW_SHOW);
+    ::UpdateWindow(frame->Handle());
+    frame->InitFrame();
+    return TRUE;
+}
+
+int COrvelViewerApp::ExitInstance()
+{
+    settings.Save();
+    if (CWnd* frame = MainWindow()) {
+        // The loop ended by a quit request while the frame still existed.
+        SetMainWindow(nullptr);
+        delete frame;
+    }
+    return CWinApp::ExitInstance();
+}

@@ -1,0 +1,25 @@
+// COrvelViewerApp: the application object. It owns the settings record and
+// the main frame, brings the program up in InitInstance and down in
+// ExitInstance.
+#pragma once
+
+#include "app/app_settings.h"
+#include "framework/app_base.h"
+
+class COrvelViewerFrm;
+
+class COrvelViewerApp : public CWinApp {
+public:
+    COrvelViewerApp();
+    ~COrvelViewerApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    AppSettings settings;
+
+    COrvelViewerFrm* Frame() const;
+};
+
+// The one application object.
+COrvelViewerApp& TheApp();

@@ -1,0 +1,33 @@
+# orvel_add_gtest(<target> SOURCES ... [LIBS ...] [PROPERTIES ...])
+#
+# One GoogleTest executable. Natively it runs as is; in the Windows build
+# ctest runs it through the Wine emulator of the toolchain. Tests are
+# discovered when ctest runs (not at build time), so an executable that Wine
+# cannot start shows up as a failing test instead of a silent build step.
+function(orvel_add_gtest target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE GTest::gmock GTest::gtest_main ${ARG_LIBS})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 90
+    PROPERTIES TIMEOUT 180 ${ARG_PROPERTIES})
+endfunction()
+
+# Tests that drive the real program or change the shared Orvel registry tree
+# take this lock, so that ctest -j never runs two of them at once.
+set(ORVEL_PROGRAM_LOCK RESOURCE_LOCK orvel_program)
+
+# orvel_register_com_server(<dll target>)
+#
+# Registers a self-registering COM server in the build's Wine prefix as a
+# ctest fixture named <target>_registered, so that the tests that need it
+# (FIXTURES_REQUIRED <target>_registered) also work under -R and -j.
+function(orvel_register_com_server target)
+  if(NOT ORVEL_WINDOWS)
+    return()
+  endif()
+  add_test(NAME register_${target}
+           COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} regsvr32 /s $<TARGET_FILE:${target}>)
+  set_tests_properties(register_${target} PROPERTIES FIXTURES_SETUP ${target}_registered)
+endfunction()

@@ -1,0 +1,178 @@
+#include "framework/frame_wnd.h"
+
+#include "framework/app_base.h"
+#include "framework/resources.h"
+
+bool CFrameWnd::Create(const wchar_t* className, const wchar_t* title, DWORD style, const RECT& rect,
+                       CWnd* parent, const wchar_t* menuName, DWORD exStyle, CCreateContext* /*context*/)
+{
+    HMENU menu = nullptr;
+    if (menuName)
+        menu = LoadResMenu(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(menuName)));
+    const bool useDefault = rect.left == static_cast<LONG>(CW_USEDEFAULT);
+    const int x = useDefault ? CW_USEDEFAULT : rect.left;
+    const int y = useDefault ? CW_USEDEFAULT : rect.top;
+    const int width = useDefault ? CW_USEDEFAULT : rect.right - rect.left;
+    const int height = useDefault ? CW_USEDEFAULT : rect.bottom - rect.top;
+    if (!CreateEx(exStyle, className ? className : kFrameWndClass, title, style, x, y, width, height,
+                  parent ? parent->Handle() : nullptr, menu)) {
+        if (menu)
+            ::DestroyMenu(menu);
+        return false;
+    }
+    return true;
+}
+
+CView* CFrameWnd::CreateView(CCreateContext* context, UINT id)
+{
+    if (!context || !context->newViewClass || !context->newViewClass->createObject)
+        return nullptr;
+    CView* view = context->newViewClass->createObject();
+    if (!view)
+        return nullptr;
+    if (!view->Create(this, id)) {
+        delete view;
+        return nullptr;
+    }
+    return view;
+}
+
+void CFrameWnd::SetActiveView(CView* view, bool /*notify*/)
+{
+    activeView_ = view;
+    if (view && Handle() && ::GetFocus() == Handle())
+        ::SetFocus(view->Handle());
+}
+
+RECT CFrameWnd::ViewArea()
+{
+    RECT client{};
+    ::GetClientRect(Handle(), &client);
+    return client;
+}
+
+void CFrameWnd::RecalcLayout()
+{
+    if (!Handle())
+        return;
+    HWND view = ::GetDlgItem(Handle(), AFX_IDW_PANE_FIRST);
+    if (!view)
+        return;
+    const RECT area = ViewArea();
+    ::SetWindowPos(view, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool CFrameWnd::OnCmdMsg(UINT id, CCmdUI* ui)
+{
+    if (activeView_ && activeView_->OnCmdMsg(id, ui))
+        return true;
+    if (HandleOwnCommand(id, ui))
+        return true;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(id, ui);
+}
+
+bool CFrameWnd::PreTranslateMessage(MSG* msg)
+{
+    if (accelerators_ && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)
+        return ::TranslateAcceleratorW(Handle(), accelerators_, msg) != 0;
+    return false;
+}
+
+void CFrameWnd::UpdateMenuItems(HMENU popup)
+{
+    const int count = ::GetMenuItemCount(popup);
+    for (int position = 0; position < count; ++position) {
+        const UINT id = ::GetMenuItemID(popup, position);
+        if (id == 0 || id == static_cast<UINT>(-1))  // separator or sub-menu
+            continue;
+        CMenuCmdUI ui(popup, static_cast<UINT>(position), id);
+        if (!OnCmdMsg(id, &ui))
+            ui.Enable(false);
+    }
+}
+
+void CFrameWnd::OnClose()
+{
+    DestroyWindow();
+}
+
+LRESULT CFrameWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        return OnCreate(reinterpret_cast<CREATESTRUCTW*>(lParam)) == -1 ? -1 : 0;
+    case WM_SIZE:
+        Default(message, wParam, lParam);
+        if (wParam != SIZE_MINIMIZED)
+            RecalcLayout();
+        return 0;
+    case WM_SETFOCUS:
+        if (activeView_ && activeView_->Handle()) {
+            ::SetFocus(activeView_->Handle());
+            return 0;
+        }
+        break;
+    case WM_INITMENUPOPUP:
+        if (!HIWORD(lParam))
+            UpdateMenuItems(reinterpret_cast<HMENU>(wParam));
+        return 0;
+    case WM_COMMAND:
+        // Menus, accelerators and controls that send commands (lParam is
+        // the control) all take the same route.
+        if (HIWORD(wParam) <= 1 || lParam != 0) {
+            if (OnCmdMsg(LOWORD(wParam), nullptr))
+                return 0;
+        }
+        break;
+    case WM_CLOSE:
+        OnClose();
+        return 0;
+    default:
+        break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+void CFrameWnd::PostNcDestroy()
+{
+    CWinApp* app = AfxGetApp();
+    if (app && app->MainWindow() == this) {
+        app->SetMainWindow(nullptr);
+        ::PostQuitMessage(0);
+    }
+    delete this;
+}
+
+//---------------------------------------------------------------------------
+// CView
+
+bool CView::Create(CFrameWnd* frame, UINT id)
+{
+    frame_ = frame;
+    RECT area{};
+    ::GetClientRect(frame->Handle(), &area);
+    return CreateEx(0, kViewWndClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
+                    area.right, area.bottom, frame->Handle(),
+                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
+}
+
+LRESULT CView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(Handle(), &ps);
+        OnDraw(dc);
+        ::EndPaint(Handle(), &ps);
+        return 0;
+    }
+    case WM_MOUSEACTIVATE:
+        // Clicking the view activates the frame, as for any child window.
+        break;
+    default:
+        break;
+    }
+    return CWnd::HandleMessage(message, wParam, lParam);
+}

@@ -1,0 +1,76 @@
+#include "framework/resources.h"
+
+#include <algorithm>
+
+namespace {
+
+LANGID g_resourceLanguage = kFallbackResourceLanguage;
+
+HMODULE ProgramModule() { return ::GetModuleHandleW(nullptr); }
+
+// Finds a resource in the language, then in English, then in any language.
+HRSRC FindInLanguage(LPCWSTR type, LPCWSTR name, LANGID lang)
+{
+    HMODULE module = ProgramModule();
+    if (HRSRC found = ::FindResourceExW(module, type, name, lang))
+        return found;
+    if (HRSRC found = ::FindResourceExW(module, type, name, kFallbackResourceLanguage))
+        return found;
+    return ::FindResourceW(module, name, type);
+}
+
+}  // namespace
+
+LANGID ResolveResourceLanguage(LANGID requested)
+{
+    if (requested == LANG_USER_DEFAULT || requested == LANG_SYSTEM_DEFAULT || requested == 0)
+        requested = ::GetUserDefaultUILanguage();
+    const LANGID* end = std::end(kResourceLanguages);
+    if (std::find(std::begin(kResourceLanguages), end, requested) != end)
+        return requested;
+    for (LANGID candidate : kResourceLanguages)
+        if (PRIMARYLANGID(candidate) == PRIMARYLANGID(requested))
+            return candidate;
+    return kFallbackResourceLanguage;
+}
+
+void SetResourceLanguage(LANGID requested) { g_resourceLanguage = ResolveResourceLanguage(requested); }
+
+LANGID GetResourceLanguage() { return g_resourceLanguage; }
+
+std::wstring LoadResString(UINT id)
+{
+    // Strings are stored in blocks of 16; each entry is a length-prefixed
+    // UTF-16 string.
+    HRSRC block = FindInLanguage(RT_STRING, MAKEINTRESOURCEW(id / 16 + 1), g_resourceLanguage);
+    if (!block)
+        return {};
+    const DWORD size = ::SizeofResource(ProgramModule(), block);
+    const auto* data = static_cast<const WCHAR*>(::LockResource(::LoadResource(ProgramModule(), block)));
+    if (!data)
+        return {};
+    const WCHAR* const end = data + size / sizeof(WCHAR);
+    const WCHAR* entry = data;
+    for (UINT index = 0; index < id % 16 && entry < end; ++index)
+        entry += 1 + *entry;
+    if (entry >= end || entry + 1 + *entry > end)
+        return {};
+    return std::wstring(entry + 1, *entry);
+}
+
+HMENU LoadResMenu(UINT id)
+{
+    DWORD size = 0;
+    const void* bytes = FindResourceBytes(RT_MENU, id, &size);
+    return bytes ? ::LoadMenuIndirectW(bytes) : nullptr;
+}
+
+const void* FindResourceBytes(LPCWSTR type, UINT id, DWORD* size)
+{
+    HRSRC found = FindInLanguage(type, MAKEINTRESOURCEW(id), g_resourceLanguage);
+    if (!found)
+        return nullptr;
+    if (size)
+        *size = ::SizeofResource(ProgramModule(), found);
+    return ::LockResource(::LoadResource(ProgramModule(), found));
+}

@@ -1,0 +1,156 @@
+# Shared by the run and test commands: dependency installation, the Wine
+# prefix of a build tree, the X display and clean-up. Source it; it defines
+# functions only (plus ORVEL_ROOT).
+
+ORVEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+orvel_log() { printf '==> %s\n' "$*" >&2; }
+
+# Debian packages the build, the tests and the screenshots need.
+ORVEL_PACKAGES=(
+  cmake ninja-build g++ git
+  g++-mingw-w64-i686 binutils-mingw-w64-i686
+  wine wine32:i386 wine64
+  xvfb xauth x11-utils xdotool imagemagick
+  googletest libbenchmark-dev libyuv-dev
+)
+
+orvel_package_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# Installs whatever is missing; does nothing (and needs no network) when
+# everything is there already.
+orvel_install_dependencies() {
+  local missing=() pkg
+  for pkg in "${ORVEL_PACKAGES[@]}"; do
+    orvel_package_installed "$pkg" || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    orvel_log "missing packages: ${missing[*]} (run as root to install them)"
+    return 1
+  fi
+  orvel_log "installing: ${missing[*]}"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q >/dev/null
+  apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Configures (once) and builds one CMake preset.
+orvel_build() {
+  local preset=$1
+  if [ ! -f "$ORVEL_ROOT/build/$preset/build.ninja" ]; then
+    cmake --preset "$preset" -S "$ORVEL_ROOT" >/dev/null
+  fi
+  cmake --build --preset "$preset" -j "$(nproc)"
+}
+
+# The 32-bit Wine prefix that belongs to a build tree.
+orvel_wine_env() {
+  local build=$1
+  export WINEARCH=win32
+  export WINEPREFIX="$build/wineprefix"
+  export WINEDEBUG=fixme-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+# Creates the prefix once: a crash then prints a backtrace and exits instead
+# of opening a dialog that waits forever.
+orvel_prepare_prefix() {
+  [ -f "$WINEPREFIX/system.reg" ] && return 0
+  orvel_log "creating the Wine prefix $WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  {
+    wineboot -i
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+    wineserver -w
+  } >/dev/null 2>&1 </dev/null
+}
+
+ORVEL_XVFB_PID=""
+
+# Starts an Xvfb when there is no display; orvel_cleanup stops it again.
+orvel_start_display() {
+  if [ -n "${DISPLAY:-}" ]; then
+    return 0
+  fi
+  local fdfile
+  fdfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 </dev/null &
+  ORVEL_XVFB_PID=$!
+  local i
+  for i in $(seq 100); do
+    [ -s "$fdfile" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$fdfile" ]; then
+    orvel_log "Xvfb did not start"
+    rm -f "$fdfile"
+    return 1
+  fi
+  export DISPLAY=":$(head -n1 "$fdfile")"
+  rm -f "$fdfile"
+  orvel_log "started Xvfb on $DISPLAY"
+}
+
+# A persistent wine server whose helper processes do not inherit our output
+# pipes, and one small desktop-attached process that keeps the desktop (and
+# explorer.exe) alive between the test programs.
+orvel_start_wine() {
+  local build=$1
+  (wineserver -p; wine cmd /c exit) >/dev/null 2>&1 </dev/null
+  local keepalive="$build/bin/wine-keepalive.exe" ready="$build/keepalive.ready"
+  if [ -f "$keepalive" ]; then
+    rm -f "$ready"
+    wine "$keepalive" "$(winepath -w "$ready" 2>/dev/null)" >/dev/null 2>&1 </dev/null &
+    local i
+    for i in $(seq 100); do
+      [ -f "$ready" ] && break
+      sleep 0.1
+    done
+  fi
+}
+
+# Registers the COM servers of a build in its prefix.
+orvel_register_servers() {
+  local build=$1 dll
+  for dll in OrvelVideoFilter.dll OrvelDemoDevices.dll; do
+    if [ -f "$build/bin/$dll" ]; then
+      wine regsvr32 /s "$build/bin/$dll" >/dev/null 2>&1 </dev/null \
+        || orvel_log "could not register $dll"
+    fi
+  done
+}
+
+# Ends every Wine process of the prefix and the Xvfb this script started.
+orvel_cleanup() {
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+  fi
+  if [ -n "$ORVEL_XVFB_PID" ]; then
+    kill "$ORVEL_XVFB_PID" >/dev/null 2>&1 || true
+    wait "$ORVEL_XVFB_PID" 2>/dev/null || true
+    ORVEL_XVFB_PID=""
+  fi
+}
+
+# True when no process of the prefix and no Xvfb of ours is left.
+orvel_check_nothing_left_running() {
+  local leftovers="" pid
+  for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+    [ "$pid" = "$$" ] && continue
+    if tr '\0' '\n' < "/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+      leftovers+=" $pid($(tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null | cut -c1-60))"
+    fi
+  done
+  if [ -n "$leftovers" ]; then
+    orvel_log "processes of the Wine prefix still running:$leftovers"
+    return 1
+  fi
+  return 0
+}

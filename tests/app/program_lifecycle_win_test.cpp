@@ -1,0 +1,130 @@
+// The real program, started with a given registry and closed in each of
+// the ways a user can close it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "resources/resource.h"
+#include "tests/support/program_driver.h"
+
+namespace {
+
+using namespace testing_support;
+
+constexpr DWORD kThisVersion = 0x01000000;
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override { DeleteSettings(); }
+    void TearDown() override { DeleteSettings(); }
+
+    // Starts the program and waits for its window.
+    void StartAndWait()
+    {
+        ASSERT_TRUE(program.Start());
+        ASSERT_NE(program.WaitForMainWindow(), nullptr) << "the main window did not appear";
+    }
+
+    ProgramUnderTest program;
+};
+
+TEST_F(Program, FirstRunShowsTheFrameWithAGreyViewAndSavesAtExit)
+{
+    StartAndWait();
+    wchar_t title[64] = L"";
+    ::GetWindowTextW(program.MainWindow(), title, ARRAYSIZE(title));
+    EXPECT_STREQ(title, L"Orvel Studio");
+    EXPECT_TRUE(program.HasMenu());
+
+    // Only the locale is written while the program runs.
+    EXPECT_EQ(ReadDword(L"Settings", L"Locale"), 1024u);
+    EXPECT_FALSE(ReadDword(L"", L"Version").has_value());
+
+    HWND view = program.View();
+    ASSERT_NE(view, nullptr);
+    ::RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const Capture capture = CaptureClient(view);
+            return capture.width > 0 && capture.At(capture.width / 2, capture.height / 2) == 0x7F7F7F;
+        },
+        5000))
+        << "the view is filled with grey RGB(127,127,127)";
+
+    EXPECT_EQ(program.Close(), 0u);
+    EXPECT_EQ(ReadDword(L"", L"Version"), kThisVersion);
+    EXPECT_EQ(ReadString(L"Settings", L"InputFilter"), L"Orvel Nomad");
+    EXPECT_EQ(ReadDword(L"Settings", L"ZoomUpperLimit"), 32768u);
+}
+
+TEST_F(Program, EveryWayOfClosingSavesTheSettingsAndExitsWithZero)
+{
+    const struct {
+        const char* name;
+        UINT command;  // 0: WM_CLOSE
+    } cases[] = {{"WM_CLOSE", 0}, {"File > Quit", ID_APP_EXIT_FILE}, {"pop-up Quit", ID_APP_EXIT_POPUP}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteSettings();
+        ProgramUnderTest run;
+        ASSERT_TRUE(run.Start());
+        ASSERT_NE(run.WaitForMainWindow(), nullptr);
+        std::optional<DWORD> exitCode;
+        if (c.command == 0) {
+            exitCode = run.Close();
+        } else {
+            run.PostCommand(c.command);
+            exitCode = run.WaitForExit();
+        }
+        EXPECT_EQ(exitCode, 0u);
+        EXPECT_EQ(ReadDword(L"", L"Version"), kThisVersion);
+        EXPECT_EQ(ReadDword(L"Settings", L"nSuppressedVideoLines"), 1u);
+    }
+}
+
+TEST_F(Program, HandSetSettingsSurviveAnExitButNotAVersionChange)
+{
+    WriteDword(L"", L"Version", kThisVersion);
+    for (const wchar_t* name : {L"NoHardwareDeinterlacing", L"NoVideoFilter", L"Diag"})
+        WriteDword(L"Settings", name, 1);
+    WriteDword(L"Settings", L"AcceleratedVideoRenderer", 2);
+    WriteDword(L"Settings", L"Locale", 1031);
+    WriteDword(L"Frames\\Pos_001", L"AspectMode", 1);
+
+    StartAndWait();
+    EXPECT_EQ(program.Close(), 0u);
+    for (const wchar_t* name : {L"NoHardwareDeinterlacing", L"NoVideoFilter", L"Diag"})
+        EXPECT_EQ(ReadDword(L"Settings", name), 1u) << name;
+    EXPECT_EQ(ReadDword(L"Settings", L"AcceleratedVideoRenderer"), 2u);
+    EXPECT_TRUE(KeyExists(L"Frames\\Pos_001"));
+
+    // The same tree under another version: only the locale is kept.
+    WriteDword(L"", L"Version", 0x00090000);
+    ProgramUnderTest next;
+    ASSERT_TRUE(next.Start());
+    ASSERT_NE(next.WaitForMainWindow(), nullptr);
+    EXPECT_EQ(next.Close(), 0u);
+    for (const wchar_t* name : {L"NoHardwareDeinterlacing", L"NoVideoFilter", L"Diag", L"AcceleratedVideoRenderer"})
+        EXPECT_FALSE(ReadDword(L"Settings", name).has_value()) << name;
+    EXPECT_FALSE(KeyExists(L"Frames"));
+    EXPECT_EQ(ReadDword(L"Settings", L"Locale"), 1031u);
+    EXPECT_EQ(ReadDword(L"", L"Version"), kThisVersion);
+}
+
+TEST_F(Program, TheStoredLocaleChoosesTheLanguageOfTheMenus)
+{
+    WriteDword(L"", L"Version", kThisVersion);
+    WriteDword(L"Settings", L"Locale", 1031);
+    StartAndWait();
+    EXPECT_EQ(program.MenuBarText(0), L"&Datei");
+    const auto quit = program.ReadMenuItem(ID_APP_EXIT_FILE);
+    ASSERT_TRUE(quit.has_value());
+    EXPECT_EQ(quit->text, L"&Beenden");
+    EXPECT_FALSE(quit->Grayed());
+    const auto about = program.ReadMenuItem(33000);
+    ASSERT_TRUE(about.has_value());
+    EXPECT_TRUE(about->Grayed()) << "a command without a handler is greyed";
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+}  // namespace

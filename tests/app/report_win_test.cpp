@@ -1,0 +1,125 @@
+// Report texts and the resources they come from, in every language.
+#include "app/report.h"
+
+#include <windows.h>
+
+#include <vfwmsgs.h>
+
+#include <gtest/gtest.h>
+
+#include "framework/resources.h"
+#include "resources/resource.h"
+
+namespace {
+
+TEST(StatusName, NamesKnownCodesAndUnknownForTheRest)
+{
+    const struct {
+        uint32_t status;
+        const wchar_t* name;
+    } cases[] = {
+        {static_cast<uint32_t>(E_FAIL), L"E_FAIL"},
+        {static_cast<uint32_t>(VFW_E_NOT_FOUND), L"VFW_E_NOT_FOUND"},
+        {static_cast<uint32_t>(CO_E_NOTINITIALIZED), L"CO_E_NOTINITIALIZED"},
+        {static_cast<uint32_t>(E_OUTOFMEMORY), L"E_OUTOFMEMORY"},
+        {0x8123ABCDu, L"Unknown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        EXPECT_EQ(StatusName(c.status), c.name);
+    }
+}
+
+TEST(ReportText, IsErrorColonMessageAndTheStatusName)
+{
+    SetResourceLanguage(2057);
+    const struct {
+        const char* name;
+        OpResult result;
+        const wchar_t* text;
+    } cases[] = {
+        {"missing camera", OpResult(IDS_NO_INPUT_FILTER, static_cast<uint32_t>(VFW_E_NOT_FOUND)),
+         L"Error: Could not create the input filter. Check whether the device has been properly connected. "
+         L"(VFW_E_NOT_FOUND)"},
+        {"no status", OpResult(IDS_GRAPH_NOT_STARTED), L"Error: The graph can not be started."},
+        {"unknown status", OpResult(IDS_DEVICE_COMMUNICATION, 0x8123ABCDu),
+         L"Error: Error communicating with the device. (Unknown)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReportText(c.result), c.text);
+    }
+}
+
+TEST(ResourceLanguage, ResolvesToOneOfTheProgramsLanguages)
+{
+    const struct {
+        LANGID requested, resolved;
+    } cases[] = {
+        {1031, 1031},    // German
+        {0x0C07, 1031},  // German (Austria): same primary language
+        {0x0413, 2067},  // Dutch (Netherlands)
+        {0x0409, 2057},  // English (United States)
+        {0x0411, 2057},  // Japanese: no resources, English
+        {0x0814, 1044},  // Norwegian (Nynorsk): the Norwegian resources
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.requested);
+        EXPECT_EQ(ResolveResourceLanguage(c.requested), c.resolved);
+    }
+    const LANGID userDefault = ResolveResourceLanguage(LANG_USER_DEFAULT);
+    EXPECT_NE(std::find(std::begin(kResourceLanguages), std::end(kResourceLanguages), userDefault),
+              std::end(kResourceLanguages));
+}
+
+// Every command id of a menu, depth first.
+void CollectMenuIds(HMENU menu, std::vector<UINT>& ids)
+{
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        if (HMENU sub = ::GetSubMenu(menu, i))
+            CollectMenuIds(sub, ids);
+        else
+            ids.push_back(::GetMenuItemID(menu, i));
+    }
+}
+
+TEST(ResourceLanguage, EveryLanguageHasEveryStringAndTheSameMenus)
+{
+    const UINT strings[] = {IDS_NOT_ORVEL_DEVICE, IDS_ERROR,  IDS_COM_INIT_FAILED, IDS_NO_INPUT_FILTER,
+                            IDS_DEVICE_COMMUNICATION, IDS_NOT_INITIALIZED, IDS_APP_TITLE, IDS_LOCALE_DEPENDENT,
+                            IDS_INSUFFICIENT_POWER, IDS_SNAPSHOT_FILTER, IDS_NO_SPLIT_MAGNIFIER};
+    SetResourceLanguage(2057);
+    std::vector<UINT> englishMain, englishPopup;
+    HMENU main = LoadResMenu(IDR_MAINFRAME);
+    HMENU popup = LoadResMenu(IDR_VIEW_POPUP);
+    ASSERT_TRUE(main && popup);
+    CollectMenuIds(main, englishMain);
+    CollectMenuIds(popup, englishPopup);
+    ::DestroyMenu(main);
+    ::DestroyMenu(popup);
+
+    for (LANGID language : kResourceLanguages) {
+        SCOPED_TRACE(language);
+        SetResourceLanguage(language);
+        for (UINT id : strings)
+            EXPECT_FALSE(LoadResString(id).empty()) << "string " << id;
+        if (language != 2057) {
+            EXPECT_NE(LoadResString(IDS_ERROR), L"Error") << "translated";
+        }
+        EXPECT_EQ(LoadResString(IDS_APP_TITLE), L"Orvel Studio");
+
+        std::vector<UINT> mainIds, popupIds;
+        main = LoadResMenu(IDR_MAINFRAME);
+        popup = LoadResMenu(IDR_VIEW_POPUP);
+        ASSERT_TRUE(main && popup);
+        CollectMenuIds(main, mainIds);
+        CollectMenuIds(popup, popupIds);
+        ::DestroyMenu(main);
+        ::DestroyMenu(popup);
+        EXPECT_EQ(mainIds, englishMain);
+        EXPECT_EQ(popupIds, englishPopup);
+    }
+    SetResourceLanguage(2057);
+}
+
+}  // namespace

@@ -1,0 +1,397 @@
+#include "tests/support/program_driver.h"
+
+#include <cstdio>
+
+#include "tests/support/probe/probe.h"
+
+namespace testing_support {
+
+namespace {
+
+std::wstring SectionPath(const std::wstring& section)
+{
+    std::wstring path = kSettingsRoot;
+    if (!section.empty())
+        path += L"\\" + section;
+    return path;
+}
+
+HKEY OpenSettingsKey(const std::wstring& section, bool create)
+{
+    HKEY key = nullptr;
+    const std::wstring path = SectionPath(section);
+    const LONG status = create ? ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0,
+                                                   KEY_READ | KEY_WRITE, nullptr, &key, nullptr)
+                               : ::RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key);
+    return status == ERROR_SUCCESS ? key : nullptr;
+}
+
+struct FindContext {
+    DWORD processId;
+    const wchar_t* className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindows(HWND hwnd, LPARAM lParam)
+{
+    auto* context = reinterpret_cast<FindContext*>(lParam);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != context->processId)
+        return TRUE;
+    wchar_t className[64] = L"";
+    ::GetClassNameW(hwnd, className, ARRAYSIZE(className));
+    if (!context->className || wcscmp(className, context->className) == 0)
+        context->found.push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className)
+{
+    FindContext context{processId, className, {}};
+    ::EnumWindows(CollectWindows, reinterpret_cast<LPARAM>(&context));
+    return context.found;
+}
+
+std::wstring WindowText(HWND hwnd)
+{
+    wchar_t text[2048] = L"";
+    ::SendMessageTimeoutW(hwnd, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                          2000, nullptr);
+    return text;
+}
+
+MessageBoxInfo DescribeMessageBox(HWND box)
+{
+    MessageBoxInfo info;
+    info.window = box;
+    info.caption = WindowText(box);
+    // The message text is the static control with id 0xFFFF; the icon is a
+    // static control showing an icon (SS_ICON), with id 20 on Windows.
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[32] = L"";
+        ::GetClassNameW(child, className, ARRAYSIZE(className));
+        const LONG style = ::GetWindowLongW(child, GWL_STYLE);
+        const int id = ::GetDlgCtrlID(child);
+        if (_wcsicmp(className, L"Static") == 0) {
+            if ((style & SS_TYPEMASK) == SS_ICON)
+                info.hasWarningIcon = true;
+            else if (id == 0xFFFF)
+                info.text = WindowText(child);
+        } else if (_wcsicmp(className, L"Button") == 0) {
+            info.buttons.push_back(static_cast<UINT>(id));
+        }
+    }
+    return info;
+}
+
+}  // namespace
+
+void DeleteSettings()
+{
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsRoot);
+}
+
+void WriteDword(const std::wstring& section, const std::wstring& name, DWORD value)
+{
+    if (HKEY key = OpenSettingsKey(section, true)) {
+        ::RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+        ::RegCloseKey(key);
+    }
+}
+
+void WriteString(const std::wstring& section, const std::wstring& name, const std::wstring& value)
+{
+    if (HKEY key = OpenSettingsKey(section, true)) {
+        ::RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                         static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        ::RegCloseKey(key);
+    }
+}
+
+std::optional<DWORD> ReadDword(const std::wstring& section, const std::wstring& name)
+{
+    HKEY key = OpenSettingsKey(section, false);
+    if (!key)
+        return std::nullopt;
+    DWORD type = 0, value = 0, size = sizeof(value);
+    const LONG status =
+        ::RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    ::RegCloseKey(key);
+    if (status != ERROR_SUCCESS || type != REG_DWORD)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::wstring> ReadString(const std::wstring& section, const std::wstring& name)
+{
+    HKEY key = OpenSettingsKey(section, false);
+    if (!key)
+        return std::nullopt;
+    wchar_t value[4096] = L"";
+    DWORD type = 0, size = sizeof(value) - sizeof(wchar_t);
+    const LONG status =
+        ::RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    ::RegCloseKey(key);
+    if (status != ERROR_SUCCESS || type != REG_SZ)
+        return std::nullopt;
+    return std::wstring(value);
+}
+
+bool KeyExists(const std::wstring& section)
+{
+    HKEY key = OpenSettingsKey(section, false);
+    if (key)
+        ::RegCloseKey(key);
+    return key != nullptr;
+}
+
+std::wstring BesideTestExecutable(const std::wstring& fileName)
+{
+    wchar_t path[MAX_PATH] = L"";
+    ::GetModuleFileNameW(nullptr, path, ARRAYSIZE(path));
+    std::wstring folder = path;
+    folder.resize(folder.find_last_of(L"\\/") + 1);
+    return folder + fileName;
+}
+
+bool Capture::SaveBmp(const std::wstring& path) const
+{
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    if (!file)
+        return false;
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = width;
+    info.biHeight = -height;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    const DWORD imageSize = static_cast<DWORD>(pixels.size() * 4);
+    BITMAPFILEHEADER header{};
+    header.bfType = 0x4D42;
+    header.bfOffBits = sizeof(header) + sizeof(info);
+    header.bfSize = header.bfOffBits + imageSize;
+    fwrite(&header, sizeof(header), 1, file);
+    fwrite(&info, sizeof(info), 1, file);
+    fwrite(pixels.data(), 4, pixels.size(), file);
+    fclose(file);
+    return true;
+}
+
+Capture CaptureClient(HWND window)
+{
+    Capture capture;
+    RECT client{};
+    if (!::GetClientRect(window, &client))
+        return capture;
+    POINT origin{0, 0};
+    ::ClientToScreen(window, &origin);
+    capture.width = client.right;
+    capture.height = client.bottom;
+    if (capture.width <= 0 || capture.height <= 0)
+        return capture;
+
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = capture.width;
+    info.bmiHeader.biHeight = -capture.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap) {
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        ::BitBlt(memory, 0, 0, capture.width, capture.height, screen, origin.x, origin.y, SRCCOPY);
+        ::GdiFlush();
+        const auto* source = static_cast<const uint32_t*>(bits);
+        capture.pixels.assign(source, source + static_cast<size_t>(capture.width) * capture.height);
+        for (uint32_t& pixel : capture.pixels)
+            pixel &= 0x00FFFFFF;
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+    }
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return capture;
+}
+
+ProgramUnderTest::ProgramUnderTest(std::wstring executable) : executable_(std::move(executable)) {}
+
+ProgramUnderTest::~ProgramUnderTest()
+{
+    if (process_) {
+        if (IsRunning()) {
+            ::TerminateProcess(process_, 255);
+            ::WaitForSingleObject(process_, 10000);
+        }
+        ::CloseHandle(process_);
+    }
+}
+
+bool ProgramUnderTest::Start()
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    std::wstring commandLine = L"\"" + executable_ + L"\"";
+    if (!::CreateProcessW(executable_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &info))
+        return false;
+    ::CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    processId_ = info.dwProcessId;
+    return true;
+}
+
+bool ProgramUnderTest::IsRunning() const
+{
+    return process_ && ::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+HWND ProgramUnderTest::WaitForMainWindow(DWORD timeoutMs)
+{
+    WaitFor(
+        [&] {
+            for (HWND hwnd : TopLevelWindows(processId_, L"OrvelFrameWnd")) {
+                // Shown, and start-up done: the view exists and the program
+                // waits for input.
+                if (::IsWindowVisible(hwnd) && ::GetDlgItem(hwnd, 0xE900) &&
+                    ::WaitForInputIdle(process_, 0) == 0) {
+                    mainWindow_ = hwnd;
+                    return true;
+                }
+            }
+            return !IsRunning();
+        },
+        timeoutMs);
+    return mainWindow_;
+}
+
+HWND ProgramUnderTest::View() const
+{
+    return ::GetDlgItem(mainWindow_, 0xE900);
+}
+
+void ProgramUnderTest::PostCommand(UINT id) const
+{
+    ::PostMessageW(mainWindow_, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+LRESULT ProgramUnderTest::SendCommand(UINT id) const
+{
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(mainWindow_, WM_COMMAND, MAKEWPARAM(id, 0), 0, SMTO_NORMAL, 10000, &result);
+    return static_cast<LRESULT>(result);
+}
+
+LONG ProgramUnderTest::Style() const { return ::GetWindowLongW(mainWindow_, GWL_STYLE); }
+
+LONG ProgramUnderTest::ExStyle() const { return ::GetWindowLongW(mainWindow_, GWL_EXSTYLE); }
+
+bool ProgramUnderTest::HasMenu() const { return ::GetMenu(mainWindow_) != nullptr; }
+
+namespace {
+
+// Runs one probe request inside the program's user-interface thread.
+bool RunProbe(HWND window, probe::SharedData request, probe::SharedData* answer)
+{
+    static HMODULE library = ::LoadLibraryW(BesideTestExecutable(L"orvel_test_probe.dll").c_str());
+    if (!library)
+        return false;
+    auto hookProc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(::GetProcAddress(library, "ProbeGetMessageProc")));
+    auto sharedData = reinterpret_cast<probe::SharedData* (*)()>(
+        reinterpret_cast<void*>(::GetProcAddress(library, "ProbeSharedData")));
+    if (!hookProc || !sharedData)
+        return false;
+    const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
+    HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, hookProc, library, thread);
+    if (!hook)
+        return false;
+    HANDLE done = ::CreateEventW(nullptr, FALSE, FALSE, probe::kDoneEvent);
+    probe::SharedData* shared = sharedData();
+    *shared = request;
+    ::PostMessageW(window, ::RegisterWindowMessageW(probe::kRequestMessage), 0, 0);
+    const bool answered = done && ::WaitForSingleObject(done, 10000) == WAIT_OBJECT_0;
+    if (answered)
+        *answer = *shared;
+    ::UnhookWindowsHookEx(hook);
+    if (done)
+        ::CloseHandle(done);
+    return answered;
+}
+
+}  // namespace
+
+std::optional<ProgramUnderTest::MenuItem> ProgramUnderTest::ReadMenuItem(UINT id) const
+{
+    probe::SharedData request{};
+    request.request = static_cast<LONG>(probe::Request::MenuItem);
+    request.window = mainWindow_;
+    request.commandId = id;
+    probe::SharedData answer{};
+    if (!RunProbe(mainWindow_, request, &answer) || !answer.found)
+        return std::nullopt;
+    return MenuItem{answer.state, answer.text};
+}
+
+std::wstring ProgramUnderTest::MenuBarText(int position) const
+{
+    probe::SharedData request{};
+    request.request = static_cast<LONG>(probe::Request::MenuBarText);
+    request.window = mainWindow_;
+    request.commandId = static_cast<UINT>(position);
+    probe::SharedData answer{};
+    if (!RunProbe(mainWindow_, request, &answer) || !answer.found)
+        return {};
+    return answer.text;
+}
+
+std::vector<MessageBoxInfo> ProgramUnderTest::MessageBoxes() const
+{
+    std::vector<MessageBoxInfo> boxes;
+    for (HWND hwnd : TopLevelWindows(processId_, L"#32770"))
+        if (::IsWindowVisible(hwnd))
+            boxes.push_back(DescribeMessageBox(hwnd));
+    return boxes;
+}
+
+std::optional<MessageBoxInfo> ProgramUnderTest::WaitForMessageBox(DWORD timeoutMs) const
+{
+    std::optional<MessageBoxInfo> found;
+    WaitFor(
+        [&] {
+            std::vector<MessageBoxInfo> boxes = MessageBoxes();
+            if (!boxes.empty())
+                found = boxes.front();
+            return found.has_value() || !IsRunning();
+        },
+        timeoutMs);
+    return found;
+}
+
+bool ProgramUnderTest::DismissMessageBox(const MessageBoxInfo& box, UINT buttonId) const
+{
+    ::PostMessageW(box.window, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(box.window, static_cast<int>(buttonId))));
+    return WaitFor([&] { return !::IsWindow(box.window); }, 10000);
+}
+
+std::optional<DWORD> ProgramUnderTest::WaitForExit(DWORD timeoutMs)
+{
+    if (!process_ || ::WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0)
+        return std::nullopt;
+    DWORD code = 0;
+    ::GetExitCodeProcess(process_, &code);
+    return code;
+}
+
+std::optional<DWORD> ProgramUnderTest::Close(DWORD timeoutMs)
+{
+    if (mainWindow_)
+        ::PostMessageW(mainWindow_, WM_CLOSE, 0, 0);
+    return WaitForExit(timeoutMs);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,124 @@
+// Drives the real OrvelStudio.exe from a test under Wine: prepares its
+// registry, starts it, finds its window, sends commands, reads window and
+// menu state, reads and dismisses its message boxes, captures its pixels
+// and closes it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// The program's settings tree, HKCU\Software\Orvel\Orvel Studio.
+inline constexpr wchar_t kSettingsRoot[] = L"Software\\Orvel\\Orvel Studio";
+
+// Registry access below the settings root; an empty section is the root.
+void DeleteSettings();
+void WriteDword(const std::wstring& section, const std::wstring& name, DWORD value);
+void WriteString(const std::wstring& section, const std::wstring& name, const std::wstring& value);
+std::optional<DWORD> ReadDword(const std::wstring& section, const std::wstring& name);
+std::optional<std::wstring> ReadString(const std::wstring& section, const std::wstring& name);
+bool KeyExists(const std::wstring& section);
+
+// A file next to the running test executable (the build's bin folder).
+std::wstring BesideTestExecutable(const std::wstring& fileName);
+
+struct MessageBoxInfo {
+    HWND window = nullptr;
+    std::wstring caption;
+    std::wstring text;
+    bool hasWarningIcon = false;
+    std::vector<UINT> buttons;  // control ids of the push buttons
+};
+
+// Waits (pumping this thread's messages) until `done` holds or time runs out.
+template <class Predicate>
+bool WaitFor(Predicate done, DWORD timeoutMs)
+{
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        if (done())
+            return true;
+        if (::GetTickCount() - start >= timeoutMs)
+            return false;
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageW(&msg);
+        ::Sleep(20);
+    }
+}
+
+// A bitmap of 32-bit pixels, top-down.
+struct Capture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    bool SaveBmp(const std::wstring& path) const;
+};
+
+// Captures the client area of a window from the screen.
+Capture CaptureClient(HWND window);
+
+class ProgramUnderTest {
+public:
+    explicit ProgramUnderTest(std::wstring executable = BesideTestExecutable(L"OrvelStudio.exe"));
+    ~ProgramUnderTest();  // kills the program if it still runs
+    ProgramUnderTest(const ProgramUnderTest&) = delete;
+    ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
+
+    bool Start();
+    bool IsRunning() const;
+    DWORD ProcessId() const { return processId_; }
+
+    // The main frame ("Orvel Studio"), once it is visible.
+    HWND WaitForMainWindow(DWORD timeoutMs = 30000);
+    HWND MainWindow() const { return mainWindow_; }
+
+    // The view inside the frame (control id 0xE900).
+    HWND View() const;
+
+    void PostCommand(UINT id) const;
+    LRESULT SendCommand(UINT id) const;
+
+    LONG Style() const;
+    LONG ExStyle() const;
+    bool HasMenu() const;
+    // An item of the window's menu bar, read inside the program after its
+    // update handlers ran; nullopt when the menu bar has no such command.
+    struct MenuItem {
+        UINT state = 0;  // GetMenuState bits
+        std::wstring text;
+        bool Grayed() const { return (state & MF_GRAYED) != 0; }
+        bool Checked() const { return (state & MF_CHECKED) != 0; }
+    };
+    std::optional<MenuItem> ReadMenuItem(UINT id) const;
+    // The text of the menu bar's top-level item at `position`.
+    std::wstring MenuBarText(int position) const;
+
+    // The first message box of the program that comes up within the time.
+    std::optional<MessageBoxInfo> WaitForMessageBox(DWORD timeoutMs = 15000) const;
+    // Every message box shown by the program right now.
+    std::vector<MessageBoxInfo> MessageBoxes() const;
+    // Presses a button of a message box (IDOK by default) and waits until
+    // the box is gone.
+    bool DismissMessageBox(const MessageBoxInfo& box, UINT buttonId = IDOK) const;
+
+    // Asks the program to close (WM_CLOSE) and waits for it to end; the
+    // exit code, or nullopt if it did not end in time.
+    std::optional<DWORD> Close(DWORD timeoutMs = 30000);
+    // Waits for the process to end by itself.
+    std::optional<DWORD> WaitForExit(DWORD timeoutMs = 30000);
+
+private:
+    std::wstring executable_;
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
+    HWND mainWindow_ = nullptr;
+};
+
+}  // namespace testing_support
