@@ -12,6 +12,7 @@
 
 void COrvelViewerFrm::InitFrame()
 {
+    initializing_ = true;
     // 1. The view.
     CCreateContext context;
     context.newViewClass = &CMyView::classCMyView;
@@ -36,12 +37,35 @@ void COrvelViewerFrm::InitFrame()
     ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
 
+    // 4. Split screen: no screen magnifier is linked yet; the record says so.
+    splitState.processId = ::GetCurrentProcessId();
+
+    // 5. The video. The first evaluation always builds everything: camera,
+    // graph, renderer, geometry, and runs it.
+    if (view)
+        view->ReEvaluateVideo();
+
     // 6. The one-shot timer that restores the last run's image settings.
     ::SetTimer(Handle(), kStartupTimerId, kStartupTimerMs, nullptr);
+
+    initializing_ = false;
+    if (closeAfterInit_) {
+        closeAfterInit_ = false;
+        ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+    }
 }
 
 void COrvelViewerFrm::OnClose()
 {
+    if (initializing_) {
+        closeAfterInit_ = true;
+        return;
+    }
+
+    // 1. The video, with the camera parked.
+    if (view_)
+        view_->CloseVideo(true);
+
     if (restartPending) {
         restartPending = false;
         InitFrame();

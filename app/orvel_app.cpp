@@ -7,6 +7,7 @@
 
 #include "framework/resources.h"
 #include "mainwindow/main_frame.h"
+#include "mainwindow/view.h"
 #include "resources/resource.h"
 
 namespace {
@@ -43,11 +44,21 @@ COrvelViewerApp::COrvelViewerApp() : CWinApp(L"Orvel Studio"), settings(*this)
     SetMainWindow(new COrvelViewerFrm);
 }
 
+namespace {
+// A frame that still exists when the program ends takes its video down first.
+void DeleteFrame(COrvelViewerFrm* frame)
+{
+    if (frame && frame->View())
+        frame->View()->CloseVideo(true);
+    delete frame;
+}
+}  // namespace
+
 COrvelViewerApp::~COrvelViewerApp()
 {
-    if (CWnd* frame = MainWindow()) {
+    if (COrvelViewerFrm* frame = Frame()) {
         SetMainWindow(nullptr);
-        delete frame;
+        DeleteFrame(frame);
     }
     ::CoUninitialize();
 }
@@ -84,10 +95,10 @@ BOOL COrvelViewerApp::InitInstance()
 int COrvelViewerApp::ExitInstance()
 {
     settings.Save();
-    if (CWnd* frame = MainWindow()) {
+    if (COrvelViewerFrm* frame = Frame()) {
         // The loop ended by a quit request while the frame still existed.
         SetMainWindow(nullptr);
-        delete frame;
+        DeleteFrame(frame);
     }
     return CWinApp::ExitInstance();
 }

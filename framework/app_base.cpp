@@ -1,5 +1,7 @@
 #include "framework/app_base.h"
 
+#include "framework/frame_wnd.h"
+
 namespace {
 CWinApp* g_app = nullptr;
 }
@@ -69,7 +71,16 @@ bool CWinApp::PreTranslateMessage(MSG* msg)
     return mainWindow_ && mainWindow_->PreTranslateMessage(msg);
 }
 
-bool CWinApp::OnIdle(LONG /*count*/) { return false; }
+bool CWinApp::OnIdle(LONG count)
+{
+    // Once per idle period: the main frame's delayed layout and the state
+    // of its bars' buttons and controls, as menus get theirs when they open.
+    if (count == 0) {
+        if (auto* frame = dynamic_cast<CFrameWnd*>(mainWindow_))
+            frame->OnIdleUpdate();
+    }
+    return false;
+}
 
 int CWinApp::Run()
 {

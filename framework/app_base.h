@@ -24,7 +24,9 @@ public:
     virtual int Run();
     // After the message loop: the exit code of the process.
     virtual int ExitInstance() { return exitCode_; }
-    // Idle processing between messages; true to be called again.
+    // Idle processing between messages; true to be called again. The
+    // first call of an idle period (count 0) runs the main frame's
+    // OnIdleUpdate (delayed layout, update handlers of the bars).
     virtual bool OnIdle(LONG count);
     virtual bool PreTranslateMessage(MSG* msg);
 

@@ -1,7 +1,23 @@
 #include "framework/frame_wnd.h"
 
 #include "framework/app_base.h"
+#include "framework/control_bar.h"
+#include "framework/dock.h"
 #include "framework/resources.h"
+
+CFrameWnd::CFrameWnd() = default;
+
+// The bars' floating windows go with the layout; the bars themselves are
+// members of the derived frame or the program's and are gone by now, or are
+// told that their frame went first.
+CFrameWnd::~CFrameWnd() = default;
+
+CDockLayout& CFrameWnd::DockLayout()
+{
+    if (!dockLayout_)
+        dockLayout_ = std::make_unique<CDockLayout>(this);
+    return *dockLayout_;
+}
 
 bool CFrameWnd::Create(const wchar_t* className, const wchar_t* title, DWORD style, const RECT& rect,
                        CWnd* parent, const wchar_t* menuName, DWORD exStyle, CCreateContext* /*context*/)
@@ -48,19 +64,28 @@ RECT CFrameWnd::ViewArea()
 {
     RECT client{};
     ::GetClientRect(Handle(), &client);
-    return client;
+    if (!dockLayout_)
+        return client;
+    return dockLayout_->Layout(client, false);
 }
 
 void CFrameWnd::RecalcLayout()
 {
-    if (!Handle())
+    if (!Handle() || inLayout_)
         return;
-    HWND view = ::GetDlgItem(Handle(), AFX_IDW_PANE_FIRST);
-    if (!view)
-        return;
-    const RECT area = ViewArea();
-    ::SetWindowPos(view, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    inLayout_ = true;
+    layoutPending_ = false;
+    if (dockLayout_) {
+        RECT client{};
+        ::GetClientRect(Handle(), &client);
+        dockLayout_->Layout(client, true);
+    }
+    if (HWND view = ::GetDlgItem(Handle(), AFX_IDW_PANE_FIRST)) {
+        const RECT area = ViewArea();
+        ::SetWindowPos(view, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    inLayout_ = false;
 }
 
 bool CFrameWnd::OnCmdMsg(UINT id, CCmdUI* ui)
@@ -68,6 +93,8 @@ bool CFrameWnd::OnCmdMsg(UINT id, CCmdUI* ui)
     if (activeView_ && activeView_->OnCmdMsg(id, ui))
         return true;
     if (HandleOwnCommand(id, ui))
+        return true;
+    if (OnBarCommand(id, ui))
         return true;
     CWinApp* app = AfxGetApp();
     return app && app->OnCmdMsg(id, ui);
@@ -126,6 +153,13 @@ LRESULT CFrameWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 return 0;
         }
         break;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        LRESULT result = 0;
+        if (header && OnNotifyMsg(static_cast<UINT>(header->idFrom), header, &result))
+            return result;
+        break;
+    }
     case WM_CLOSE:
         OnClose();
         return 0;

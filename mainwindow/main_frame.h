@@ -6,6 +6,7 @@
 
 #include "framework/frame_wnd.h"
 #include "framework/unique_handle.h"
+#include "magnifier/split_screen_state.h"
 
 class CMyView;
 
@@ -29,6 +30,12 @@ public:
     // When set, the next close initialises the frame again instead.
     bool restartPending = false;
 
+    // The window the renderers without a window of their own draw into.
+    HWND ClippingWindow() const { return clippingWindow_; }
+
+    // The screen-magnifier situation and the split screen.
+    SplitScreenState splitState;
+
 protected:
     int OnCreate(CREATESTRUCTW* cs) override;
     void OnClose() override;
@@ -45,4 +52,9 @@ private:
     HICON icon_ = nullptr;
     // Menu 128; attached to the window while the menu bar is shown.
     UniqueMenu menu_;
+    HWND clippingWindow_ = nullptr;
+    // A close that arrives while InitFrame runs (from the message loop of a
+    // failure report it shows) waits until InitFrame is done.
+    bool initializing_ = false;
+    bool closeAfterInit_ = false;
 };

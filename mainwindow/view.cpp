@@ -9,13 +9,27 @@ CView* CreateMyView() { return new CMyView; }
 
 const CRuntimeClass CMyView::classCMyView = {L"CMyView", &CreateMyView};
 
+const CommandEntry<CMyView> CMyView::kCommands[] = {
+    OnCommand(ID_VIDEO_ACCELERATION, &CMyView::OnVideoAcceleration, &CMyView::OnUpdateVideoAcceleration),
+    OnCommand(ID_ROTATE, &CMyView::OnRotate, &CMyView::OnUpdateRotate),
+    OnCommandRange(ID_ROTATION_NORMAL, ID_ROTATION_NORMAL, &CMyView::OnRotation, &CMyView::OnUpdateRotation),
+    OnCommandRange(ID_ROTATION_LEFT, ID_ROTATION_RIGHT, &CMyView::OnRotation, &CMyView::OnUpdateRotation),
+    OnCommandRange(ID_ASPECT_STRETCH, ID_ASPECT_ZOOM, &CMyView::OnAspect, &CMyView::OnUpdateAspect),
+    OnCommand(ID_ASPECT_TOGGLE, &CMyView::OnToggleAspect),
+};
+
 CMyView::CMyView() : popupMenu_(LoadResMenu(IDR_VIEW_POPUP)) {}
 
 CMyView::~CMyView() = default;
 
+bool CMyView::HandleOwnCommand(UINT id, CCmdUI* ui)
+{
+    return DispatchCommand(this, kCommands, id, ui);
+}
+
 bool CMyView::VideoPaintsItself() const
 {
-    return false;
+    return video_.IsBuilt() && camera_.GetState() != 0 && IsWindowedKind(video_.wanted.rendererKind);
 }
 
 bool CMyView::OnEraseBackground(HDC dc)
@@ -38,7 +52,7 @@ LRESULT CMyView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
     case WM_SIZING: {
         const LRESULT result = CView::HandleMessage(message, wParam, lParam);
-        // The video window follows the view (once there is video).
+        video_.ResizeVideoWindow(Handle());
         return message == WM_SIZING ? TRUE : result;
     }
     default:

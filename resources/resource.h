@@ -46,3 +46,20 @@
 // Menus
 #define IDR_MAINFRAME                   128
 #define IDR_VIEW_POPUP                  153
+
+// Video configuration and aspect commands
+#define ID_VIDEO_ACCELERATION           140
+#define ID_ROTATE                       42003
+#define ID_ROTATION_NORMAL              40117
+#define ID_ROTATION_LEFT                40121
+#define ID_ROTATION_UPSIDE_DOWN         40122
+#define ID_ROTATION_RIGHT               40123
+#define ID_ASPECT_STRETCH               32785
+#define ID_ASPECT_CLIP                  32786
+#define ID_ASPECT_ZOOM                  32787
+#define ID_ASPECT_TOGGLE                40301
+
+// Toolbars: an ORVEL_TOOLBAR button list and a BITMAP strip each
+#define IDR_TOOLBAR_CAMERA              230
+#define IDR_TOOLBAR_IMAGE_MODES         231
+#define IDR_TOOLBAR_ASPECT              232

@@ -18,17 +18,19 @@ protected:
     void SetUp() override { DeleteSettings(); }
     void TearDown() override { DeleteSettings(); }
 
-    // Starts the program and waits for its window.
+    // Starts the program, waits for its window and dismisses a start-up
+    // report (without a camera in the test machine the video cannot start).
     void StartAndWait()
     {
         ASSERT_TRUE(program.Start());
         ASSERT_NE(program.WaitForMainWindow(), nullptr) << "the main window did not appear";
+        program.DismissMessageBoxes();
     }
 
     ProgramUnderTest program;
 };
 
-TEST_F(Program, FirstRunShowsTheFrameWithAGreyViewAndSavesAtExit)
+TEST_F(Program, FirstRunShowsTheFrameAndSavesAtExit)
 {
     StartAndWait();
     wchar_t title[64] = L"";
@@ -39,17 +41,6 @@ TEST_F(Program, FirstRunShowsTheFrameWithAGreyViewAndSavesAtExit)
     // Only the locale is written while the program runs.
     EXPECT_EQ(ReadDword(L"Settings", L"Locale"), 1024u);
     EXPECT_FALSE(ReadDword(L"", L"Version").has_value());
-
-    HWND view = program.View();
-    ASSERT_NE(view, nullptr);
-    ::RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            const Capture capture = CaptureClient(view);
-            return capture.width > 0 && capture.At(capture.width / 2, capture.height / 2) == 0x7F7F7F;
-        },
-        5000))
-        << "the view is filled with grey RGB(127,127,127)";
 
     EXPECT_EQ(program.Close(), 0u);
     EXPECT_EQ(ReadDword(L"", L"Version"), kThisVersion);
@@ -69,6 +60,7 @@ TEST_F(Program, EveryWayOfClosingSavesTheSettingsAndExitsWithZero)
         ProgramUnderTest run;
         ASSERT_TRUE(run.Start());
         ASSERT_NE(run.WaitForMainWindow(), nullptr);
+        run.DismissMessageBoxes();
         std::optional<DWORD> exitCode;
         if (c.command == 0) {
             exitCode = run.Close();
@@ -103,11 +95,66 @@ TEST_F(Program, HandSetSettingsSurviveAnExitButNotAVersionChange)
     ProgramUnderTest next;
     ASSERT_TRUE(next.Start());
     ASSERT_NE(next.WaitForMainWindow(), nullptr);
+    next.DismissMessageBoxes();
     EXPECT_EQ(next.Close(), 0u);
     for (const wchar_t* name : {L"NoHardwareDeinterlacing", L"NoVideoFilter", L"Diag", L"AcceleratedVideoRenderer"})
         EXPECT_FALSE(ReadDword(L"Settings", name).has_value()) << name;
     EXPECT_FALSE(KeyExists(L"Frames"));
     EXPECT_EQ(ReadDword(L"Settings", L"Locale"), 1031u);
+    EXPECT_EQ(ReadDword(L"", L"Version"), kThisVersion);
+}
+
+TEST_F(Program, WithoutACameraOneReportAndAGreyUsableWindow)
+{
+    WriteDword(L"", L"Version", kThisVersion);
+    WriteString(L"Settings", L"InputFilter", L"No Such Camera");
+    ASSERT_TRUE(program.Start());
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(program.WaitForMessageBox().has_value());
+
+    const std::vector<MessageBoxInfo> boxes = program.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << "exactly one report";
+    EXPECT_EQ(boxes[0].caption, L"Orvel Studio");
+    EXPECT_EQ(boxes[0].text,
+              L"Error: Could not create the input filter. Check whether the device has been properly connected. "
+              L"(VFW_E_NOT_FOUND)");
+    ASSERT_TRUE(program.DismissMessageBox(boxes[0]));
+    EXPECT_TRUE(program.MessageBoxes().empty()) << "no second report";
+
+    HWND view = program.View();
+    ASSERT_NE(view, nullptr);
+    ::RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const Capture capture = CaptureClient(view);
+            return capture.width > 0 && capture.At(capture.width / 2, capture.height / 2) == 0x7F7F7F;
+        },
+        5000))
+        << "the view is filled with grey RGB(127,127,127)";
+
+    // The window still answers: a menu command runs and the update rules hold.
+    const auto acceleration = program.ReadMenuItem(ID_VIDEO_ACCELERATION);
+    ASSERT_TRUE(acceleration.has_value());
+    EXPECT_FALSE(acceleration->Grayed());
+    EXPECT_TRUE(acceleration->Checked());
+    const auto rotate = program.ReadMenuItem(ID_ROTATION_LEFT);
+    ASSERT_TRUE(rotate.has_value());
+    EXPECT_TRUE(rotate->Grayed()) << "no camera: no rotation";
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST_F(Program, ClosingWhileTheStartupReportIsShownEndsCleanly)
+{
+    WriteDword(L"", L"Version", kThisVersion);
+    WriteString(L"Settings", L"InputFilter", L"No Such Camera");
+    ASSERT_TRUE(program.Start());
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(program.WaitForMessageBox().has_value());
+    ::PostMessageW(program.MainWindow(), WM_CLOSE, 0, 0);
+    ::Sleep(300);
+    EXPECT_TRUE(program.IsRunning()) << "the close waits for the report";
+    program.DismissMessageBoxes();
+    EXPECT_EQ(program.WaitForExit(), 0u);
     EXPECT_EQ(ReadDword(L"", L"Version"), kThisVersion);
 }
 

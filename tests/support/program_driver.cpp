@@ -378,9 +378,28 @@ bool ProgramUnderTest::DismissMessageBox(const MessageBoxInfo& box, UINT buttonI
     return WaitFor([&] { return !::IsWindow(box.window); }, 10000);
 }
 
+std::vector<std::wstring> ProgramUnderTest::DismissMessageBoxes()
+{
+    std::vector<std::wstring> texts;
+    for (const MessageBoxInfo& box : MessageBoxes()) {
+        texts.push_back(box.text);
+        dismissed_.push_back(box.text);
+        DismissMessageBox(box);
+    }
+    return texts;
+}
+
 std::optional<DWORD> ProgramUnderTest::WaitForExit(DWORD timeoutMs)
 {
-    if (!process_ || ::WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0)
+    if (!process_)
+        return std::nullopt;
+    WaitFor(
+        [&] {
+            DismissMessageBoxes();
+            return !IsRunning();
+        },
+        timeoutMs);
+    if (::WaitForSingleObject(process_, 0) != WAIT_OBJECT_0)
         return std::nullopt;
     DWORD code = 0;
     ::GetExitCodeProcess(process_, &code);

@@ -108,10 +108,17 @@ public:
     // the box is gone.
     bool DismissMessageBox(const MessageBoxInfo& box, UINT buttonId = IDOK) const;
 
+    // Dismisses every message box up right now (OK) and answers their texts,
+    // e.g. a start-up failure report.
+    std::vector<std::wstring> DismissMessageBoxes();
+
     // Asks the program to close (WM_CLOSE) and waits for it to end; the
-    // exit code, or nullopt if it did not end in time.
+    // exit code, or nullopt if it did not end in time. A report that comes
+    // up meanwhile (a start-up failure still being reported) is dismissed
+    // and kept in DismissedReports().
     std::optional<DWORD> Close(DWORD timeoutMs = 30000);
-    // Waits for the process to end by itself.
+    const std::vector<std::wstring>& DismissedReports() const { return dismissed_; }
+    // Waits for the process to end by itself, dismissing reports meanwhile.
     std::optional<DWORD> WaitForExit(DWORD timeoutMs = 30000);
 
 private:
@@ -119,6 +126,7 @@ private:
     HANDLE process_ = nullptr;
     DWORD processId_ = 0;
     HWND mainWindow_ = nullptr;
+    std::vector<std::wstring> dismissed_;
 };
 
 }  // namespace testing_support

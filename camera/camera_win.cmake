@@ -1,0 +1,5 @@
+# The Windows half of camera device control: BridgeAccess over the driver's
+# IBridgeControl and CameraDevice.
+add_library(orvel_camera_win STATIC camera_device_win.cpp)
+target_link_libraries(orvel_camera_win PUBLIC orvel_camera_transport orvel_video_win orvel_result
+                      strmiids uuid ole32 oleaut32)

@@ -1,0 +1,545 @@
+#include "filter/video_filter_win.h"
+
+#include "framework/result_macros.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <new>
+
+using orvel::dshow::CAutoLock;
+using orvel::dshow::CMediaType;
+using orvel::dshow::CUnknown;
+using orvel::dshow::DeleteMediaType;
+using orvel::dshow::GetInterface;
+
+static_assert(sizeof(VIDEOINFOHEADER) == 88);
+static_assert(sizeof(VIDEOINFOHEADER2) == 112);
+
+namespace {
+
+//---------------------------------------------------------------------------
+// Media types
+
+struct PackedFormat {
+    const GUID* subtype;
+    PixelFormat format;
+};
+
+// UYVY is tried first.
+constexpr PackedFormat kPackedFormats[] = {
+    {&MEDIASUBTYPE_UYVY, PixelFormat::UYVY},
+    {&MEDIASUBTYPE_YUY2, PixelFormat::YUY2},
+};
+
+// The bitmap header inside a video-info format block long enough for its
+// format type, or null.
+BITMAPINFOHEADER* BitmapHeaderOf(const AM_MEDIA_TYPE& mt)
+{
+    if (!mt.pbFormat)
+        return nullptr;
+    if (mt.formattype == FORMAT_VideoInfo && mt.cbFormat >= sizeof(VIDEOINFOHEADER))
+        return &reinterpret_cast<VIDEOINFOHEADER*>(mt.pbFormat)->bmiHeader;
+    if (mt.formattype == FORMAT_VideoInfo2 && mt.cbFormat >= sizeof(VIDEOINFOHEADER2))
+        return &reinterpret_cast<VIDEOINFOHEADER2*>(mt.pbFormat)->bmiHeader;
+    return nullptr;
+}
+
+// The test both pins use: packed YUY2 or UYVY video with a video-info block
+// of full length and an image size that holds the frame. It completes the
+// type's bit count and compression.
+HRESULT CheckVideoType(AM_MEDIA_TYPE* mt)
+{
+    if (!mt || mt->majortype != MEDIATYPE_Video)
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    for (const PackedFormat& packed : kPackedFormats) {
+        if (mt->subtype != *packed.subtype)
+            continue;
+        BITMAPINFOHEADER* bmi = BitmapHeaderOf(*mt);
+        if (!bmi)
+            return VFW_E_TYPE_NOT_ACCEPTED;
+        bmi->biBitCount = 16;
+        bmi->biCompression = static_cast<DWORD>(packed.format);
+        if (bmi->biWidth <= 0)
+            return VFW_E_TYPE_NOT_ACCEPTED;
+        const int64_t rowBytes = ((static_cast<int64_t>(bmi->biWidth) * 16 + 31) / 8) & ~int64_t{3};
+        const int64_t rows = std::llabs(static_cast<int64_t>(bmi->biHeight));
+        const uint64_t required = static_cast<uint64_t>(rowBytes * rows);
+        return static_cast<uint64_t>(bmi->biSizeImage) >= required ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    }
+    return VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+// The fields of either video-info header that a VIDEOINFOHEADER has. An
+// input in VIDEOINFOHEADER2 is read as such (its own bitmap header and
+// rectangles), not reinterpreted.
+bool ReadAsVideoInfo(const AM_MEDIA_TYPE& mt, VIDEOINFOHEADER& vih)
+{
+    if (!mt.pbFormat)
+        return false;
+    if (mt.formattype == FORMAT_VideoInfo && mt.cbFormat >= sizeof(VIDEOINFOHEADER)) {
+        std::memcpy(&vih, mt.pbFormat, sizeof(VIDEOINFOHEADER));
+        return true;
+    }
+    if (mt.formattype == FORMAT_VideoInfo2 && mt.cbFormat >= sizeof(VIDEOINFOHEADER2)) {
+        VIDEOINFOHEADER2 v2;
+        std::memcpy(&v2, mt.pbFormat, sizeof(v2));
+        vih = VIDEOINFOHEADER{};
+        vih.rcSource = v2.rcSource;
+        vih.rcTarget = v2.rcTarget;
+        vih.dwBitRate = v2.dwBitRate;
+        vih.dwBitErrorRate = v2.dwBitErrorRate;
+        vih.AvgTimePerFrame = v2.AvgTimePerFrame;
+        vih.bmiHeader = v2.bmiHeader;
+        return true;
+    }
+    return false;
+}
+
+FrameGeometry GeometryOf(const BITMAPINFOHEADER& bmi, const RECT& target)
+{
+    BitmapFormat bitmap;
+    bitmap.bitCount = bmi.biBitCount;
+    bitmap.width = bmi.biWidth;
+    bitmap.height = bmi.biHeight;
+    TargetRect rect;
+    rect.left = target.left;
+    rect.top = target.top;
+    rect.right = target.right;
+    rect.bottom = target.bottom;
+    return ComputeFrameGeometry(bitmap, rect);
+}
+
+// True when every byte the transform may touch for `g` lies inside a
+// buffer of `size` bytes. A geometry from a format that lies about its
+// buffer fails here, and its frame is skipped.
+bool GeometryFits(const FrameGeometry& g, long size)
+{
+    if (g.width < 0 || g.height < 0 || g.stride < 0 || g.start < 0 || size < 0)
+        return false;
+    if (g.width == 0 || g.height == 0)
+        return true;
+    const int64_t end = static_cast<int64_t>(g.start) +
+                        static_cast<int64_t>(g.height - 1) * g.stride +
+                        static_cast<int64_t>(g.width) * 2;
+    return end <= size;
+}
+
+bool IsTurned(const FilterSettings& s) { return s.rotation == 1 || s.rotation == 3; }
+
+void PutLe32(BYTE* p, int32_t value)
+{
+    const auto v = static_cast<uint32_t>(value);
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+    p[2] = static_cast<BYTE>(v >> 16);
+    p[3] = static_cast<BYTE>(v >> 24);
+}
+
+int32_t GetLe32(const BYTE* p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 |
+                                static_cast<uint32_t>(p[3]) << 24);
+}
+
+// The persistent settings after the version word.
+constexpr int kPersistBytes = 35;
+
+}  // namespace
+
+//===========================================================================
+// Creation and identity
+
+CUnknown* COrvelVideoFilter::CreateInstance(IUnknown* outer, HRESULT* result)
+{
+    auto* filter = new (std::nothrow) COrvelVideoFilter(outer);
+    if (!filter) {
+        if (result)
+            *result = E_OUTOFMEMORY;
+        return nullptr;
+    }
+    return filter;
+}
+
+COrvelVideoFilter::COrvelVideoFilter(IUnknown* outer)
+    : CTransformFilter(outer, CLSID_OrvelVideoFilter)
+{
+    BuildLevelTables(settings_, tables_);
+}
+
+COrvelVideoFilter::~COrvelVideoFilter() = default;
+
+HRESULT STDMETHODCALLTYPE COrvelVideoFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (riid == IID_IBaseFilter)
+        return GetInterface(static_cast<IBaseFilter*>(this), ppv);
+    if (riid == IID_IAMovieSetup)
+        return GetInterface(static_cast<IAMovieSetup*>(this), ppv);
+    if (riid == IID_IOrvelVideoFilter)
+        return GetInterface(static_cast<IOrvelVideoFilter*>(this), ppv);
+    if (riid == IID_IPersist || riid == IID_IPersistStream)
+        return GetInterface(static_cast<IPersistStream*>(this), ppv);
+    return CTransformFilter::NonDelegatingQueryInterface(riid, ppv);
+}
+
+HRESULT STDMETHODCALLTYPE COrvelVideoFilter::GetClassID(CLSID* clsid)
+{
+    RETURN_HR_IF(E_POINTER, !clsid);
+    *clsid = CLSID_OrvelVideoFilter;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE COrvelVideoFilter::Register()
+{
+    return UpdateOrvelVideoFilterRegistration(true);
+}
+
+HRESULT STDMETHODCALLTYPE COrvelVideoFilter::Unregister()
+{
+    return UpdateOrvelVideoFilterRegistration(false);
+}
+
+//===========================================================================
+// Media types
+
+HRESULT COrvelVideoFilter::CheckInputType(AM_MEDIA_TYPE* mt)
+{
+    return CheckVideoType(mt) == S_OK ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+HRESULT COrvelVideoFilter::CheckTransform(const AM_MEDIA_TYPE* in, AM_MEDIA_TYPE* out)
+{
+    RETURN_HR_IF(E_POINTER, !in || !out);
+    if (in->subtype != out->subtype)
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    return CheckVideoType(out) == S_OK ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+HRESULT COrvelVideoFilter::GetMediaType(int position, CMediaType* mt)
+{
+    RETURN_HR_IF(E_POINTER, !mt);
+    if (position < 0)
+        return E_INVALIDARG;
+    if (position > 1)
+        return VFW_S_NO_MORE_ITEMS;
+    const orvel::dshow::CTransformInputPin* input = InputPin();
+    if (!input->IsConnected())
+        return E_UNEXPECTED;
+
+    // Subtype and sample size stay those of the input.
+    CMediaType offered;
+    RETURN_IF_FAILED(offered.CopyFrom(input->CurrentMediaType()));
+    const bool turned = IsTurned(settings_);
+    BITMAPINFOHEADER bmi = inputFormat_.bmiHeader;
+    if (turned) {
+        bmi.biWidth = inputFormat_.bmiHeader.biHeight;
+        bmi.biHeight = inputFormat_.bmiHeader.biWidth;
+    }
+
+    if (position == 0) {
+        auto* v2 = reinterpret_cast<VIDEOINFOHEADER2*>(offered.AllocFormat(sizeof(VIDEOINFOHEADER2)));
+        RETURN_HR_IF(E_OUTOFMEMORY, !v2);
+        offered.formattype = FORMAT_VideoInfo2;
+        v2->rcSource = inputFormat_.rcSource;
+        v2->rcTarget = inputFormat_.rcTarget;
+        v2->dwBitRate = inputFormat_.dwBitRate;
+        v2->dwBitErrorRate = inputFormat_.dwBitErrorRate;
+        v2->AvgTimePerFrame = inputFormat_.AvgTimePerFrame;
+        v2->dwInterlaceFlags = settings_.interlaced ? AMINTERLACE_IsInterlaced : 0;
+        v2->dwCopyProtectFlags = 0;
+        v2->dwPictAspectRatioX = turned ? 3 : 4;
+        v2->dwPictAspectRatioY = turned ? 4 : 3;
+        v2->dwControlFlags = 0;
+        v2->dwReserved2 = 0;
+        v2->bmiHeader = bmi;
+    } else {
+        auto* v1 = reinterpret_cast<VIDEOINFOHEADER*>(offered.AllocFormat(sizeof(VIDEOINFOHEADER)));
+        RETURN_HR_IF(E_OUTOFMEMORY, !v1);
+        offered.formattype = FORMAT_VideoInfo;
+        *v1 = inputFormat_;
+        v1->bmiHeader = bmi;
+    }
+    *mt = std::move(offered);
+    return S_OK;
+}
+
+HRESULT COrvelVideoFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request)
+{
+    RETURN_HR_IF(E_POINTER, !allocator || !request);
+    orvel::dshow::CTransformInputPin* input = InputPin();
+    RETURN_HR_IF(E_UNEXPECTED, !input->IsConnected());
+
+    Microsoft::WRL::ComPtr<IMemAllocator> inputAllocator;
+    RETURN_IF_FAILED(input->GetAllocator(&inputAllocator));
+    ALLOCATOR_PROPERTIES inputProps{};
+    RETURN_IF_FAILED(inputAllocator->GetProperties(&inputProps));
+
+    if (request->cbAlign == 0)
+        request->cbAlign = 1;
+    if (request->cbBuffer == 0)
+        request->cBuffers = 1;
+    // An allocator without buffers would never hand one out.
+    if (request->cBuffers < 1)
+        request->cBuffers = 1;
+    if (request->cbBuffer < inputProps.cbBuffer)
+        request->cbBuffer = inputProps.cbBuffer;
+
+    ALLOCATOR_PROPERTIES granted{};
+    RETURN_IF_FAILED(allocator->SetProperties(request, &granted));
+    return granted.cbBuffer >= inputProps.cbBuffer ? S_OK : E_FAIL;
+}
+
+HRESULT COrvelVideoFilter::SetMediaType(PIN_DIRECTION direction, const AM_MEDIA_TYPE* mt)
+{
+    RETURN_HR_IF(E_POINTER, !mt);
+    if (direction == PINDIR_INPUT) {
+        VIDEOINFOHEADER vih;
+        RETURN_HR_IF(VFW_E_TYPE_NOT_ACCEPTED, !ReadAsVideoInfo(*mt, vih));
+        inputFormat_ = vih;
+        inputGeometry_ = GeometryOf(vih.bmiHeader, vih.rcTarget);
+        DebugLine(L"Input Video W = %d, H = %d, stride = %d\r\n", inputGeometry_);
+        return S_OK;
+    }
+
+    if (mt->formattype == FORMAT_VideoInfo) {
+        RETURN_HR_IF(VFW_E_TYPE_NOT_ACCEPTED, !mt->pbFormat || mt->cbFormat < sizeof(VIDEOINFOHEADER));
+        std::memcpy(&outputFormat_, mt->pbFormat, sizeof(VIDEOINFOHEADER));
+        outputIsVideoInfo2_ = 0;
+        outputSampleSize_ = static_cast<LONG>(outputFormat_.bmiHeader.biSizeImage);
+        outputGeometry_ = GeometryOf(outputFormat_.bmiHeader, outputFormat_.rcTarget);
+        DebugLine(L"Output Video type 1, W = %d, H = %d, stride = %d\r\n", outputGeometry_);
+    } else {
+        RETURN_HR_IF(VFW_E_TYPE_NOT_ACCEPTED, !mt->pbFormat || mt->cbFormat < sizeof(VIDEOINFOHEADER2));
+        std::memcpy(&outputFormat2_, mt->pbFormat, sizeof(VIDEOINFOHEADER2));
+        outputIsVideoInfo2_ = 1;
+        outputSampleSize_ = static_cast<LONG>(outputFormat2_.bmiHeader.biSizeImage);
+        outputGeometry_ = GeometryOf(outputFormat2_.bmiHeader, outputFormat2_.rcTarget);
+        DebugLine(L"Output Video type 2, W = %d, H = %d, stride = %d\r\n", outputGeometry_);
+    }
+    return S_OK;
+}
+
+void COrvelVideoFilter::DebugLine(const wchar_t* format, const FrameGeometry& g) const
+{
+    if (!settings_.debugOutput)
+        return;
+    wchar_t line[1024];
+    _snwprintf(line, ARRAYSIZE(line) - 1, format, g.width, g.height, g.stride);
+    line[ARRAYSIZE(line) - 1] = L'\0';
+    ::OutputDebugStringW(line);
+}
+
+const BITMAPINFOHEADER& COrvelVideoFilter::OutputBitmap() const
+{
+    return outputIsVideoInfo2_ ? outputFormat2_.bmiHeader : outputFormat_.bmiHeader;
+}
+
+//===========================================================================
+// Per frame (streaming thread, receive lock held)
+
+HRESULT COrvelVideoFilter::Transform(IMediaSample* in, IMediaSample* out)
+{
+    // A renderer that changed its surfaces says so with the sample; the
+    // output geometry follows. A type we cannot take is not trusted with a
+    // frame.
+    AM_MEDIA_TYPE* changed = nullptr;
+    if (out->GetMediaType(&changed) == S_OK && changed) {
+        CMediaType candidate;
+        HRESULT hr = candidate.CopyFrom(*changed);
+        DeleteMediaType(changed);
+        if (SUCCEEDED(hr) && CheckTransform(&InputPin()->CurrentMediaType(), &candidate) != S_OK)
+            hr = VFW_E_TYPE_NOT_ACCEPTED;
+        if (SUCCEEDED(hr))
+            hr = OutputPin()->SetMediaType(&candidate);
+        if (FAILED(hr))
+            return S_FALSE;
+    }
+
+    BYTE* source = nullptr;
+    BYTE* target = nullptr;
+    if (FAILED(in->GetPointer(&source)) || FAILED(out->GetPointer(&target)) || !source || !target)
+        return S_FALSE;
+
+    const FrameGeometry inGeometry = inputGeometry_;
+    const FrameGeometry outGeometry = outputGeometry_;
+    if (!GeometryFits(inGeometry, in->GetActualDataLength()) ||
+        !GeometryFits(outGeometry, out->GetSize()))
+        return S_FALSE;
+
+    const PixelFormat format = OutputBitmap().biCompression == static_cast<DWORD>(PixelFormat::UYVY)
+                                   ? PixelFormat::UYVY
+                                   : PixelFormat::YUY2;
+    TransformFrame(format, settings_, tables_, inGeometry, outGeometry, source, target);
+    CaptureOutputFrame(format, outGeometry, target);
+
+    const long size = out->GetSize();
+    out->SetActualDataLength(outputSampleSize_ <= size ? outputSampleSize_ : size);
+    return S_OK;
+}
+
+void COrvelVideoFilter::CaptureOutputFrame(PixelFormat format, const FrameGeometry& geometry,
+                                           const uint8_t* frame)
+{
+    if (snapshotRequested_.load()) {
+        snapshot_.Reset();
+        CaptureFrame(OutputBitmap(), format, geometry, frame, snapshot_);
+        // Last: the program reads the snapshot once it sees the flag clear.
+        snapshotRequested_.store(false);
+    }
+    if (frameCopyEnabled_) {
+        CaptureFrame(OutputBitmap(), format, geometry, frame, frameCopy_);
+        if (frameEvent_)
+            ::SetEvent(frameEvent_);
+        else if (frameCallback_)
+            frameCallback_(frameContext_);
+    }
+}
+
+//===========================================================================
+// IOrvelVideoFilter
+
+HRESULT STDMETHODCALLTYPE COrvelVideoFilter::GetSettingsBlock(FilterSettings** settings)
+{
+    RETURN_HR_IF(E_POINTER, !settings);
+    *settings = &settings_;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE COrvelVideoFilter::ApplySettings()
+{
+    LevelTables tables;
+    BuildLevelTables(settings_, tables);
+    {
+        CAutoLock receive(ReceiveLock());
+        tables_ = tables;
+    }
+    SetDirty(true);
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE COrvelVideoFilter::RequestSnapshot()
+{
+    snapshotRequested_.store(true);
+    return S_OK;
+}
+
+int STDMETHODCALLTYPE COrvelVideoFilter::IsSnapshotPending()
+{
+    return snapshotRequested_.load() ? 1 : 0;
+}
+
+HRESULT STDMETHODCALLTYPE COrvelVideoFilter::SaveSnapshot(const wchar_t* path, BOOLEAN jpeg)
+{
+    RETURN_HR_IF(E_POINTER, !path);
+    // The image leaves the filter under the receive lock and is written
+    // without it, so a file write never holds up the stream.
+    DibImage image;
+    {
+        CAutoLock receive(ReceiveLock());
+        if (snapshot_.Empty())
+            return E_FAIL;
+        image = std::move(snapshot_);
+        snapshot_.Reset();
+    }
+    if (jpeg) {
+        WriteJpegFile(path, image);
+        return S_OK;
+    }
+    if (FAILED(WriteBmpFile(path, image))) {
+        // Kept for another try, unless a newer snapshot came meanwhile.
+        CAutoLock receive(ReceiveLock());
+        if (snapshot_.Empty())
+            snapshot_ = std::move(image);
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE COrvelVideoFilter::CopySnapshotToClipboard(HWND owner)
+{
+    // The pixels are copied under the receive lock; the clipboard is worked
+    // without it, because emptying the clipboard waits for its previous
+    // owner to answer, and the stream must not wait for another program.
+    HGLOBAL block = nullptr;
+    {
+        CAutoLock receive(ReceiveLock());
+        if (snapshot_.Empty())
+            return E_FAIL;
+        block = CreateDibBlock(snapshot_);
+    }
+    RETURN_HR_IF(E_FAIL, !block);
+    return PutDibOnClipboard(owner, block);
+}
+
+HRESULT STDMETHODCALLTYPE COrvelVideoFilter::SetFrameCallback(BOOLEAN enable,
+                                                              OrvelFrameCallback callback,
+                                                              void* context)
+{
+    CAutoLock receive(ReceiveLock());
+    frameCopy_.Reset();
+    frameCopyEnabled_ = enable ? 1 : 0;
+    frameEvent_ = nullptr;
+    frameCallback_ = callback;
+    frameContext_ = context;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE COrvelVideoFilter::SetFrameEvent(BOOLEAN enable, HANDLE event)
+{
+    CAutoLock receive(ReceiveLock());
+    frameCopy_.Reset();
+    frameCopyEnabled_ = enable ? 1 : 0;
+    frameEvent_ = event;
+    frameCallback_ = nullptr;
+    frameContext_ = nullptr;
+    return S_OK;
+}
+
+//===========================================================================
+// Persistence
+
+int COrvelVideoFilter::SizeMax() { return kPersistBytes; }
+
+HRESULT COrvelVideoFilter::WriteToStream(IStream* stream)
+{
+    BYTE bytes[kPersistBytes] = {};
+    PutLe32(bytes + 3, settings_.negative);
+    PutLe32(bytes + 7, settings_.twoColour);
+    std::memcpy(bytes + 11, settings_.lowColour, 3);
+    std::memcpy(bytes + 14, settings_.highColour, 3);
+    PutLe32(bytes + 19, settings_.threshold);
+    bytes[23] = settings_.thresholdLow;
+    bytes[24] = settings_.thresholdHigh;
+    PutLe32(bytes + 27, settings_.interlaced);
+    PutLe32(bytes + 31, settings_.debugOutput);
+    // The stream's result is not ours to report: saving always succeeds.
+    stream->Write(bytes, sizeof(bytes), nullptr);
+    return S_OK;
+}
+
+HRESULT COrvelVideoFilter::ReadFromStream(IStream* stream)
+{
+    BYTE bytes[kPersistBytes] = {};
+    ULONG read = 0;
+    // A short or failed read leaves the settings as they were rather than
+    // filling them with whatever the buffer held.
+    if (SUCCEEDED(stream->Read(bytes, sizeof(bytes), &read)) && read == sizeof(bytes)) {
+        settings_.negative = GetLe32(bytes + 3);
+        settings_.twoColour = GetLe32(bytes + 7);
+        std::memcpy(settings_.lowColour, bytes + 11, 3);
+        std::memcpy(settings_.highColour, bytes + 14, 3);
+        settings_.threshold = GetLe32(bytes + 19);
+        settings_.thresholdLow = bytes[23];
+        settings_.thresholdHigh = bytes[24];
+        settings_.interlaced = GetLe32(bytes + 27);
+        settings_.debugOutput = GetLe32(bytes + 31);
+    }
+    LevelTables tables;
+    BuildLevelTables(settings_, tables);
+    CAutoLock receive(ReceiveLock());
+    tables_ = tables;
+    return S_OK;
+}

@@ -1,0 +1,92 @@
+// COrvelVideoFilter: the DirectShow transform filter that applies the
+// reading modes and turns to packed YUV 4:2:2 video, with its control
+// interface, persistent settings and snapshots.
+#pragma once
+
+#include "filter/orvel_video_filter_win.h"
+#include "filter/snapshot_win.h"
+#include "filter/transform.h"
+#include "framework/dshow/persist_stream.h"
+#include "framework/dshow/transform_filter.h"
+
+#include <atomic>
+
+// Writes (true) or removes (false) the filter's COM class and DirectShow
+// registration; implemented by the DLL, which knows its module.
+HRESULT UpdateOrvelVideoFilterRegistration(bool registering);
+
+class COrvelVideoFilter final : public orvel::dshow::CTransformFilter,
+                                public IOrvelVideoFilter,
+                                public orvel::dshow::CPersistStream,
+                                public IAMovieSetup {
+public:
+    // The class factory's creation function.
+    static orvel::dshow::CUnknown* CreateInstance(IUnknown* outer, HRESULT* result);
+
+    explicit COrvelVideoFilter(IUnknown* outer);
+    ~COrvelVideoFilter() override;
+
+    ORVEL_DECLARE_IUNKNOWN
+    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+
+    // IPersist, for IBaseFilter and IPersistStream alike.
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;
+
+    // IOrvelVideoFilter
+    HRESULT STDMETHODCALLTYPE GetSettingsBlock(FilterSettings** settings) override;
+    HRESULT STDMETHODCALLTYPE ApplySettings() override;
+    HRESULT STDMETHODCALLTYPE RequestSnapshot() override;
+    int STDMETHODCALLTYPE IsSnapshotPending() override;
+    HRESULT STDMETHODCALLTYPE SaveSnapshot(const wchar_t* path, BOOLEAN jpeg) override;
+    HRESULT STDMETHODCALLTYPE CopySnapshotToClipboard(HWND owner) override;
+    HRESULT STDMETHODCALLTYPE SetFrameCallback(BOOLEAN enable, OrvelFrameCallback callback,
+                                               void* context) override;
+    HRESULT STDMETHODCALLTYPE SetFrameEvent(BOOLEAN enable, HANDLE event) override;
+
+    // IAMovieSetup
+    HRESULT STDMETHODCALLTYPE Register() override;
+    HRESULT STDMETHODCALLTYPE Unregister() override;
+
+    // CTransformFilter
+    HRESULT CheckInputType(AM_MEDIA_TYPE* mt) override;
+    HRESULT CheckTransform(const AM_MEDIA_TYPE* in, AM_MEDIA_TYPE* out) override;
+    HRESULT GetMediaType(int position, orvel::dshow::CMediaType* mt) override;
+    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
+    HRESULT SetMediaType(PIN_DIRECTION direction, const AM_MEDIA_TYPE* mt) override;
+    HRESULT Transform(IMediaSample* in, IMediaSample* out) override;
+
+protected:
+    // CPersistStream
+    int SizeMax() override;
+    HRESULT WriteToStream(IStream* stream) override;
+    HRESULT ReadFromStream(IStream* stream) override;
+
+private:
+    const BITMAPINFOHEADER& OutputBitmap() const;
+    // Called by Transform: the snapshot and the frame copy of one output
+    // frame.
+    void CaptureOutputFrame(PixelFormat format, const FrameGeometry& geometry, const uint8_t* frame);
+    void DebugLine(const wchar_t* format, const FrameGeometry& geometry) const;
+
+    VIDEOINFOHEADER inputFormat_{};
+    VIDEOINFOHEADER outputFormat_{};
+    VIDEOINFOHEADER2 outputFormat2_{};
+    BYTE outputIsVideoInfo2_ = 0;
+    LevelTables tables_{};
+    FilterSettings settings_{};
+    FrameGeometry inputGeometry_{};
+    FrameGeometry outputGeometry_{};
+    LONG outputSampleSize_ = 0;
+
+    // Frame copies. Replaced only under the receive lock.
+    DibImage frameCopy_;
+    HANDLE frameEvent_ = nullptr;  // the caller's; not closed by us
+    OrvelFrameCallback frameCallback_ = nullptr;
+    void* frameContext_ = nullptr;
+    BYTE frameCopyEnabled_ = 0;
+
+    // Snapshots. The request flag is the handshake with the streaming
+    // thread: it fills the image first and clears the flag last.
+    std::atomic<bool> snapshotRequested_{false};
+    DibImage snapshot_;
+};

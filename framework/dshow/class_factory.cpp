@@ -1,0 +1,123 @@
+#include "framework/dshow/class_factory.h"
+
+#include "framework/dshow/registration.h"
+#include "framework/result_macros.h"
+
+#include <new>
+
+namespace orvel::dshow {
+
+namespace {
+
+class CClassFactory final : public IClassFactory {
+public:
+    explicit CClassFactory(const FactoryTemplate& entry) : entry_(entry) { ModuleObjectCreated(); }
+    ~CClassFactory() { ModuleObjectDestroyed(); }
+    CClassFactory(const CClassFactory&) = delete;
+    CClassFactory& operator=(const CClassFactory&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IClassFactory)
+            return GetInterface(static_cast<IClassFactory*>(this), ppv);
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ::InterlockedIncrement(&refs_); }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const LONG refs = ::InterlockedDecrement(&refs_);
+        if (refs == 0)
+            delete this;
+        return static_cast<ULONG>(refs);
+    }
+
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
+    {
+        RETURN_HR_IF(E_POINTER, !ppv);
+        *ppv = nullptr;
+        // An aggregating outer object may only ask for the inner unknown.
+        if (outer && riid != IID_IUnknown)
+            return CLASS_E_NOAGGREGATION;
+        HRESULT hr = S_OK;
+        CUnknown* object = nullptr;
+        try {
+            object = entry_.create(outer, &hr);
+        } catch (...) {
+            object = nullptr;
+            hr = E_OUTOFMEMORY;
+        }
+        if (!object)
+            return FAILED(hr) ? hr : E_OUTOFMEMORY;
+        // The temporary reference deletes the object if the query fails.
+        object->NonDelegatingAddRef();
+        hr = object->NonDelegatingQueryInterface(riid, ppv);
+        object->NonDelegatingRelease();
+        return hr;
+    }
+
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override
+    {
+        ModuleLock(lock != FALSE);
+        return S_OK;
+    }
+
+private:
+    const FactoryTemplate& entry_;
+    LONG refs_ = 1;
+};
+
+}  // namespace
+
+HRESULT GetClassObject(const FactoryTemplate* templates, size_t count, REFCLSID clsid, REFIID riid,
+                       void** ppv)
+{
+    RETURN_HR_IF(E_POINTER, !ppv);
+    *ppv = nullptr;
+    if (riid != IID_IUnknown && riid != IID_IClassFactory)
+        return E_NOINTERFACE;
+    for (size_t i = 0; i < count; ++i) {
+        if (*templates[i].clsid == clsid) {
+            auto* factory = new (std::nothrow) CClassFactory(templates[i]);
+            RETURN_HR_IF(E_OUTOFMEMORY, !factory);
+            *ppv = static_cast<IClassFactory*>(factory);
+            return S_OK;
+        }
+    }
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+HRESULT CanUnloadNow() { return ModuleCanUnload() ? S_OK : S_FALSE; }
+
+HRESULT RegisterServers(HMODULE module, const FactoryTemplate* templates, size_t count,
+                        bool registering)
+{
+    // Registration runs in whatever apartment regsvr32 or an installer
+    // gives us; CoUninitialize must not follow a failed CoInitialize
+    // (RPC_E_CHANGED_MODE means someone else's apartment is in place).
+    const HRESULT coInit = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    HRESULT result = S_OK;
+    for (size_t i = 0; i < count && SUCCEEDED(result); ++i) {
+        const FactoryTemplate& t = templates[i];
+        if (registering) {
+            result = RegisterComClass(module, *t.clsid, t.name, L"Both");
+            if (SUCCEEDED(result) && t.registerFilter)
+                result = RegisterFilter(*t.clsid, t.name, t.merit, t.pinCount, t.pins, t.category,
+                                        nullptr);
+        } else {
+            // Both removals run; the first failure is reported.
+            HRESULT hr = S_OK;
+            if (t.registerFilter)
+                hr = UnregisterFilter(*t.clsid, t.category, nullptr);
+            const HRESULT classResult = UnregisterComClass(*t.clsid);
+            result = FAILED(hr) ? hr : classResult;
+        }
+    }
+    if (SUCCEEDED(coInit))
+        ::CoUninitialize();
+    return result;
+}
+
+}  // namespace orvel::dshow

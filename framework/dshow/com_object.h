@@ -1,0 +1,114 @@
+// The COM object core of the DirectShow base layer: an aggregatable IUnknown
+// of our own, the module's object and lock counts (for DllCanUnloadNow) and
+// a recursive lock.
+#pragma once
+
+#include "framework/dshow/dshow.h"
+
+namespace orvel::dshow {
+
+//---------------------------------------------------------------------------
+// Locks
+
+// A recursive lock: a filter's methods call each other (Run calls Pause,
+// Stop deactivates the pins) with the filter lock already held.
+class CCritSec {
+public:
+    CCritSec() { ::InitializeCriticalSection(&section_); }
+    ~CCritSec() { ::DeleteCriticalSection(&section_); }
+    CCritSec(const CCritSec&) = delete;
+    CCritSec& operator=(const CCritSec&) = delete;
+
+    void Lock() { ::EnterCriticalSection(&section_); }
+    void Unlock() { ::LeaveCriticalSection(&section_); }
+
+private:
+    CRITICAL_SECTION section_;
+};
+
+// Holds a CCritSec for one scope.
+class CAutoLock {
+public:
+    explicit CAutoLock(CCritSec& lock) : lock_(lock) { lock_.Lock(); }
+    ~CAutoLock() { lock_.Unlock(); }
+    CAutoLock(const CAutoLock&) = delete;
+    CAutoLock& operator=(const CAutoLock&) = delete;
+
+private:
+    CCritSec& lock_;
+};
+
+//---------------------------------------------------------------------------
+// Module counts
+
+// Live COM objects of this module and IClassFactory::LockServer locks; the
+// module may be unloaded when both are zero.
+void ModuleObjectCreated();
+void ModuleObjectDestroyed();
+void ModuleLock(bool lock);
+bool ModuleCanUnload();
+
+//---------------------------------------------------------------------------
+// IUnknown
+
+// The inner IUnknown of an aggregatable object. It has IUnknown's vtable
+// layout, so a pointer to it serves as the object's IUnknown when the object
+// is not aggregated, and as the inner unknown the outer object holds when it
+// is.
+struct INonDelegatingUnknown {
+    virtual HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) = 0;
+    virtual ULONG STDMETHODCALLTYPE NonDelegatingAddRef() = 0;
+    virtual ULONG STDMETHODCALLTYPE NonDelegatingRelease() = 0;
+};
+
+// Base of every COM object of ours that a class factory creates. Derived
+// classes add their interfaces in NonDelegatingQueryInterface and implement
+// the IUnknown methods of those interfaces with ORVEL_DECLARE_IUNKNOWN, which
+// delegates to the owner: the outer object when aggregated, else ourselves.
+// The reference count starts at zero; the creator takes the first reference
+// through NonDelegatingQueryInterface.
+class CUnknown : public INonDelegatingUnknown {
+public:
+    explicit CUnknown(IUnknown* outer);
+    virtual ~CUnknown();
+    CUnknown(const CUnknown&) = delete;
+    CUnknown& operator=(const CUnknown&) = delete;
+
+    // The IUnknown all interfaces of this object delegate to. Not a
+    // counted reference: the owner outlives us, or is us.
+    IUnknown* GetOwner() const { return owner_; }
+
+    // Answers IID_IUnknown with the inner unknown; derived classes answer
+    // their interfaces and pass the rest to their base.
+    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE NonDelegatingAddRef() override;
+    ULONG STDMETHODCALLTYPE NonDelegatingRelease() override;
+
+protected:
+    IUnknown* InnerUnknown() { return reinterpret_cast<IUnknown*>(static_cast<INonDelegatingUnknown*>(this)); }
+
+private:
+    IUnknown* owner_;
+    LONG refs_ = 0;
+};
+
+// Hands out one reference to `p` through `ppv`.
+template <class I>
+HRESULT GetInterface(I* p, void** ppv)
+{
+    p->AddRef();
+    *ppv = p;
+    return S_OK;
+}
+
+}  // namespace orvel::dshow
+
+// The IUnknown methods of every interface of a CUnknown-derived class: they
+// delegate to the owner (one final overrider serves all interfaces).
+#define ORVEL_DECLARE_IUNKNOWN                                                     \
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override    \
+    {                                                                              \
+        return GetOwner()->QueryInterface(riid, ppv);                              \
+    }                                                                              \
+    ULONG STDMETHODCALLTYPE AddRef() override { return GetOwner()->AddRef(); }     \
+    ULONG STDMETHODCALLTYPE Release() override { return GetOwner()->Release(); }

@@ -1,0 +1,426 @@
+#include "framework/toolbar.h"
+
+#include <algorithm>
+
+#include "framework/frame_wnd.h"
+#include "framework/resources.h"
+
+namespace {
+
+// Room of the toolbar control around each image.
+constexpr int kButtonPadX = 8;
+constexpr int kButtonPadY = 7;
+// A separator between groups of buttons.
+constexpr int kSeparatorWidth = 10;
+// Wide enough for any row of buttons.
+constexpr int kUnboundedLength = 30000;
+
+std::wstring SplitCommandString(UINT id, bool tip)
+{
+    const std::wstring text = LoadResString(id);
+    const size_t newline = text.find(L'\n');
+    if (newline == std::wstring::npos)
+        return text;
+    return tip ? text.substr(newline + 1) : text.substr(0, newline);
+}
+
+// A copy of a 24-bit strip with every picture pixel turned to a pale grey
+// of its brightness: the images of disabled buttons keep their shapes but
+// lose colour and contrast.
+HBITMAP MakeDisabledStrip(HBITMAP strip, COLORREF transparent)
+{
+    DIBSECTION ds{};
+    if (::GetObjectW(strip, sizeof(ds), &ds) != sizeof(ds) || ds.dsBm.bmBitsPixel != 24 || !ds.dsBm.bmBits)
+        return nullptr;
+    BITMAPINFO info{};
+    info.bmiHeader = ds.dsBmih;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP copy = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!copy)
+        return nullptr;
+    const int width = ds.dsBm.bmWidth;
+    const int height = ds.dsBm.bmHeight;
+    const int stride = ds.dsBm.bmWidthBytes;
+    const auto* source = static_cast<const BYTE*>(ds.dsBm.bmBits);
+    auto* target = static_cast<BYTE*>(bits);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const BYTE* s = source + y * stride + x * 3;
+            BYTE* t = target + y * stride + x * 3;
+            const COLORREF colour = RGB(s[2], s[1], s[0]);
+            if (colour == transparent) {
+                t[0] = s[0];
+                t[1] = s[1];
+                t[2] = s[2];
+                continue;
+            }
+            const int luminance = (s[2] * 30 + s[1] * 59 + s[0] * 11) / 100;
+            const BYTE grey = static_cast<BYTE>(112 + luminance * 120 / 255);
+            t[0] = t[1] = t[2] = grey;
+        }
+    }
+    return copy;
+}
+
+}  // namespace
+
+std::vector<UINT> LoadToolbarResource(UINT id, SIZE* imageSize)
+{
+    DWORD size = 0;
+    const auto* words = static_cast<const WORD*>(FindResourceBytes(kToolbarResourceType, id, &size));
+    if (!words || size < 4 * sizeof(WORD) || words[0] != 1)
+        return {};
+    const size_t count = words[3];
+    if (size < (4 + count) * sizeof(WORD))
+        return {};
+    if (imageSize)
+        *imageSize = {words[1], words[2]};
+    return std::vector<UINT>(words + 4, words + 4 + count);
+}
+
+//---------------------------------------------------------------------------
+// CToolCmdUI
+
+void CToolCmdUI::Enable(bool on)
+{
+    CCmdUI::Enable(on);
+    const bool enabled = ::SendMessageW(toolbar_, TB_ISBUTTONENABLED, Id(), 0) != 0;
+    if (enabled != on)
+        ::SendMessageW(toolbar_, TB_ENABLEBUTTON, Id(), MAKELPARAM(on ? TRUE : FALSE, 0));
+}
+
+void CToolCmdUI::SetCheck(int check)
+{
+    CCmdUI::SetCheck(check);
+    const bool checked = ::SendMessageW(toolbar_, TB_ISBUTTONCHECKED, Id(), 0) != 0;
+    if (checked != (check != 0))
+        ::SendMessageW(toolbar_, TB_CHECKBUTTON, Id(), MAKELPARAM(check ? TRUE : FALSE, 0));
+}
+
+//---------------------------------------------------------------------------
+// CToolBar
+
+CToolBar::CToolBar() = default;
+
+CToolBar::~CToolBar()
+{
+    // The control goes before the image lists it draws from.
+    if (Handle())
+        ::DestroyWindow(Handle());
+}
+
+bool CToolBar::Create(CFrameWnd* frame, DWORD style, UINT id)
+{
+    return CreateEx(frame, TBSTYLE_FLAT, style, RECT{}, id);
+}
+
+bool CToolBar::CreateEx(CFrameWnd* frame, DWORD ctrlStyle, DWORD style, const RECT& borders, UINT id)
+{
+    if (!CreateBar(frame, style, id))
+        return false;
+    borders_ = borders;
+    DWORD controlStyle = WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER |
+                         TBSTYLE_WRAPABLE | (ctrlStyle & 0xFFFF);
+    if (style & CBRS_TOOLTIPS)
+        controlStyle |= TBSTYLE_TOOLTIPS;
+    toolbar_ = ::CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, controlStyle, 0, 0, 0, 0, Handle(),
+                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleW(nullptr),
+                                 nullptr);
+    if (!toolbar_)
+        return false;
+    ::SendMessageW(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    return true;
+}
+
+bool CToolBar::LoadToolBar(UINT id)
+{
+    SIZE imageSize{};
+    const std::vector<UINT> ids = LoadToolbarResource(id, &imageSize);
+    if (ids.empty())
+        return false;
+    if (!LoadBitmap(id, imageSize))
+        return false;
+    return SetButtons(ids.data(), static_cast<int>(ids.size()));
+}
+
+bool CToolBar::LoadBitmap(UINT id, SIZE imageSize, COLORREF transparent)
+{
+    if (!toolbar_ || imageSize.cx <= 0 || imageSize.cy <= 0)
+        return false;
+    UniqueGdiObj strip(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0,
+                                    LR_CREATEDIBSECTION));
+    if (!strip)
+        return false;
+    BITMAP bm{};
+    ::GetObjectW(strip.Get(), sizeof(bm), &bm);
+    const int count = bm.bmWidth / imageSize.cx;
+    if (count <= 0 || bm.bmHeight < imageSize.cy)
+        return false;
+    // The grey copy first: adding a strip to an image list turns its
+    // transparent pixels black.
+    UniqueGdiObj grey(MakeDisabledStrip(static_cast<HBITMAP>(strip.Get()), transparent));
+    UniqueImageList images(::ImageList_Create(imageSize.cx, imageSize.cy, ILC_COLOR24 | ILC_MASK, count, 0));
+    if (!images || ::ImageList_AddMasked(images.Get(), static_cast<HBITMAP>(strip.Get()), transparent) < 0)
+        return false;
+    UniqueImageList disabled;
+    if (grey) {
+        disabled.Reset(::ImageList_Create(imageSize.cx, imageSize.cy, ILC_COLOR24 | ILC_MASK, count, 0));
+        if (disabled && ::ImageList_AddMasked(disabled.Get(), static_cast<HBITMAP>(grey.Get()), transparent) < 0)
+            disabled.Reset();
+    }
+
+    ::SendMessageW(toolbar_, TB_SETBITMAPSIZE, 0, MAKELPARAM(imageSize.cx, imageSize.cy));
+    ::SendMessageW(toolbar_, TB_SETBUTTONSIZE, 0, MAKELPARAM(imageSize.cx + kButtonPadX, imageSize.cy + kButtonPadY));
+    ::SendMessageW(toolbar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.Get()));
+    ::SendMessageW(toolbar_, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(disabled.Get()));
+    // The control keeps using the lists; the old ones may go now.
+    images_ = std::move(images);
+    disabledImages_ = std::move(disabled);
+    InvalidateSizes();
+    return true;
+}
+
+bool CToolBar::SetButtons(const UINT* ids, int count)
+{
+    if (!toolbar_ || (!ids && count > 0))
+        return false;
+    ReleaseHeld();
+    while (::SendMessageW(toolbar_, TB_BUTTONCOUNT, 0, 0) > 0)
+        ::SendMessageW(toolbar_, TB_DELETEBUTTON, 0, 0);
+    std::vector<TBBUTTON> buttons;
+    int image = 0;
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON button{};
+        if (ids[i] == 0) {
+            button.iBitmap = kSeparatorWidth;
+            button.fsStyle = BTNS_SEP;
+        } else {
+            button.iBitmap = image++;
+            button.idCommand = static_cast<int>(ids[i]);
+            button.fsState = TBSTATE_ENABLED;
+            button.fsStyle = BTNS_BUTTON;
+        }
+        button.iString = -1;
+        buttons.push_back(button);
+    }
+    if (!buttons.empty() &&
+        !::SendMessageW(toolbar_, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data())))
+        return false;
+    InvalidateSizes();
+    return true;
+}
+
+int CToolBar::GetButtonCount() const
+{
+    return toolbar_ ? static_cast<int>(::SendMessageW(toolbar_, TB_BUTTONCOUNT, 0, 0)) : 0;
+}
+
+bool CToolBar::GetButton(int index, TBBUTTON* button) const
+{
+    return toolbar_ && ::SendMessageW(toolbar_, TB_GETBUTTON, index, reinterpret_cast<LPARAM>(button)) != 0;
+}
+
+UINT CToolBar::GetItemID(int index) const
+{
+    TBBUTTON button{};
+    if (!GetButton(index, &button) || (button.fsStyle & BTNS_SEP))
+        return 0;
+    return static_cast<UINT>(button.idCommand);
+}
+
+int CToolBar::CommandToIndex(UINT id) const
+{
+    return toolbar_ ? static_cast<int>(::SendMessageW(toolbar_, TB_COMMANDTOINDEX, id, 0)) : -1;
+}
+
+RECT CToolBar::GetItemRect(int index) const
+{
+    RECT r{};
+    if (toolbar_)
+        ::SendMessageW(toolbar_, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+bool CToolBar::IsButtonPressed(UINT id) const
+{
+    return toolbar_ && ::SendMessageW(toolbar_, TB_ISBUTTONPRESSED, id, 0) != 0;
+}
+
+bool CToolBar::IsButtonEnabled(UINT id) const
+{
+    return toolbar_ && ::SendMessageW(toolbar_, TB_ISBUTTONENABLED, id, 0) != 0;
+}
+
+bool CToolBar::IsButtonChecked(UINT id) const
+{
+    return toolbar_ && ::SendMessageW(toolbar_, TB_ISBUTTONCHECKED, id, 0) != 0;
+}
+
+std::wstring CToolBar::TipText(UINT id) { return SplitCommandString(id, true); }
+
+std::wstring CToolBar::PromptText(UINT id) { return SplitCommandString(id, false); }
+
+void CToolBar::ReleaseHeld()
+{
+    if (!held_)
+        return;
+    const UINT id = held_;
+    held_ = 0;
+    OnButtonReleased(id);
+}
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* target)
+{
+    // The toolbar gives the mouse up without telling when another window
+    // takes the capture; a held button is then over.
+    if (held_ && ::GetCapture() != toolbar_)
+        ReleaseHeld();
+    if (!target)
+        return;
+    const int count = GetButtonCount();
+    for (int i = 0; i < count; ++i) {
+        const UINT id = GetItemID(i);
+        if (!id)
+            continue;
+        CToolCmdUI ui(toolbar_, id);
+        if (!target->OnCmdMsg(id, &ui))
+            ui.Enable(false);
+    }
+}
+
+bool CToolBar::OnChildNotify(NMHDR* header, LRESULT* result)
+{
+    if (!header || header->hwndFrom != toolbar_) {
+        // Tooltips of the toolbar come from its own tooltip control.
+        if (header && header->code == TTN_GETDISPINFOW) {
+            auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+            tipBuffer_ = TipText(static_cast<UINT>(header->idFrom));
+            info->lpszText = tipBuffer_.data();
+            info->hinst = nullptr;
+            *result = 0;
+            return true;
+        }
+        return false;
+    }
+    switch (header->code) {
+    case NM_LDOWN: {
+        // The control marks the button pressed before it tells us.
+        const int count = GetButtonCount();
+        for (int i = 0; i < count; ++i) {
+            const UINT id = GetItemID(i);
+            if (id && IsButtonPressed(id)) {
+                if (IsButtonEnabled(id)) {
+                    ReleaseHeld();
+                    held_ = id;
+                    OnButtonPressed(id);
+                }
+                break;
+            }
+        }
+        *result = 0;
+        return true;
+    }
+    case NM_RELEASEDCAPTURE:
+        ReleaseHeld();
+        *result = 0;
+        return true;
+    case TBN_GETINFOTIPW: {
+        auto* tip = reinterpret_cast<NMTBGETINFOTIPW*>(header);
+        if (tip->pszText && tip->cchTextMax > 0) {
+            const std::wstring text = TipText(static_cast<UINT>(tip->iItem));
+            lstrcpynW(tip->pszText, text.c_str(), tip->cchTextMax);
+        }
+        *result = 0;
+        return true;
+    }
+    case TBN_HOTITEMCHANGE: {
+        if ((GetBarStyle() & CBRS_FLYBY) && Frame()) {
+            const auto* hot = reinterpret_cast<const NMTBHOTITEM*>(header);
+            const bool leaving = (hot->dwFlags & HICF_LEAVING) != 0;
+            Frame()->SetMessageText(leaving ? std::wstring() : PromptText(static_cast<UINT>(hot->idNew)));
+        }
+        *result = 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+SIZE CToolBar::ButtonsExtent() const
+{
+    SIZE extent{0, 0};
+    const int count = GetButtonCount();
+    for (int i = 0; i < count; ++i) {
+        const RECT r = GetItemRect(i);
+        extent.cx = std::max(extent.cx, r.right);
+        extent.cy = std::max(extent.cy, r.bottom);
+    }
+    return extent;
+}
+
+void CToolBar::Arrange(bool horizontal)
+{
+    if (!toolbar_)
+        return;
+    // The control wraps its buttons to its width: very wide gives one row,
+    // one button wide gives one column (separators become gaps).
+    const DWORD buttonSize = static_cast<DWORD>(::SendMessageW(toolbar_, TB_GETBUTTONSIZE, 0, 0));
+    const int width = horizontal ? kUnboundedLength : LOWORD(buttonSize);
+    ::SetWindowPos(toolbar_, nullptr, 0, 0, width, kUnboundedLength, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    ::SendMessageW(toolbar_, TB_AUTOSIZE, 0, 0);
+    arranged_ = horizontal ? 1 : 0;
+    arrangedWidth_ = width;
+}
+
+void CToolBar::InvalidateSizes()
+{
+    sizeValid_[0] = sizeValid_[1] = false;
+    arranged_ = -1;
+}
+
+SIZE CToolBar::CalcContentSize(bool horizontal)
+{
+    const int index = horizontal ? 1 : 0;
+    if (!sizeValid_[index]) {
+        Arrange(horizontal);
+        size_[index] = ButtonsExtent();
+        sizeValid_[index] = true;
+    }
+    // Measuring one orientation must not leave the control in it.
+    if (arranged_ != (IsHorizontal() ? 1 : 0))
+        Arrange(IsHorizontal());
+    return {size_[index].cx + borders_.left + borders_.right, size_[index].cy + borders_.top + borders_.bottom};
+}
+
+void CToolBar::LayoutContent(const RECT& content)
+{
+    if (!toolbar_)
+        return;
+    const bool horizontal = IsHorizontal();
+    if (arranged_ != (horizontal ? 1 : 0))
+        Arrange(horizontal);
+    const int index = horizontal ? 1 : 0;
+    if (!sizeValid_[index]) {
+        size_[index] = ButtonsExtent();
+        sizeValid_[index] = true;
+    }
+    // The control keeps the width it was arranged with (the bar clips it):
+    // a wider row or column must not make it wrap differently.
+    ::SetWindowPos(toolbar_, nullptr, content.left + borders_.left, content.top + borders_.top, arrangedWidth_,
+                   size_[index].cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CToolBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // A hidden toolbar cannot be let go of: a held button is over.
+    if (message == WM_SHOWWINDOW && !wParam && lParam == 0)
+        ReleaseHeld();
+    if (message == WM_WINDOWPOSCHANGED) {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (pos->flags & SWP_HIDEWINDOW)
+            ReleaseHeld();
+    }
+    return CControlBar::HandleMessage(message, wParam, lParam);
+}

@@ -1,0 +1,113 @@
+#include "sim/demo_crossbar_win.h"
+
+#include "framework/result_macros.h"
+#include "sim/stand_in_interfaces_win.h"
+#include "sim/stand_in_registry_win.h"
+
+#include <new>
+
+namespace orvel::sim {
+
+dshow::CUnknown* CDemoCrossbar::Create(IUnknown* outer, HRESULT* result) {
+    auto* crossbar = new (std::nothrow) CDemoCrossbar(outer);
+    if (!crossbar && result)
+        *result = E_OUTOFMEMORY;
+    return crossbar;
+}
+
+CDemoCrossbar::CDemoCrossbar(IUnknown* outer) : CBaseFilter(outer, CLSID_OrvelDemoCrossbar) {}
+
+HRESULT STDMETHODCALLTYPE CDemoCrossbar::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
+    if (!ppv)
+        return E_POINTER;
+    if (riid == IID_IAMCrossbar)
+        return dshow::GetInterface(static_cast<IAMCrossbar*>(this), ppv);
+    if (riid == IID_IPersistPropertyBag)
+        return dshow::GetInterface(static_cast<IPersistPropertyBag*>(this), ppv);
+    return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
+}
+
+HRESULT STDMETHODCALLTYPE CDemoCrossbar::GetClassID(CLSID* clsid) { return CBaseFilter::GetClassID(clsid); }
+
+std::shared_ptr<SimulatedDevice> CDemoCrossbar::Device() {
+    std::lock_guard lock(deviceLock_);
+    if (!device_) {
+        // Created by class id: the first grabber configured, else the
+        // built-in one.
+        for (const StandInConfig& config : ReadStandInConfigs()) {
+            if (config.kind == StandInKind::Dazzle) {
+                device_ = FindDeviceByCrossbarName(config.crossbarName);
+                break;
+            }
+        }
+        if (!device_)
+            device_ = std::make_shared<SimulatedDevice>(StandInFromPreset(DevicePreset::DazzleGrabber));
+    }
+    return device_;
+}
+
+HRESULT STDMETHODCALLTYPE CDemoCrossbar::get_PinCounts(LONG* outputs, LONG* inputs) {
+    RETURN_HR_IF(E_POINTER, !outputs || !inputs);
+    *outputs = SimulatedDevice::kCrossbarOutputs;
+    *inputs = SimulatedDevice::kCrossbarInputs;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CDemoCrossbar::CanRoute(LONG output, LONG input) {
+    try {
+        return Device()->CanRoute(output, input);
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT STDMETHODCALLTYPE CDemoCrossbar::Route(LONG output, LONG input) {
+    try {
+        return Device()->Route(output, input);
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT STDMETHODCALLTYPE CDemoCrossbar::get_IsRoutedTo(LONG output, LONG* input) {
+    RETURN_HR_IF(E_POINTER, !input);
+    RETURN_HR_IF(E_INVALIDARG, output < 0 || output >= SimulatedDevice::kCrossbarOutputs);
+    try {
+        *input = Device()->RoutedTo(output);
+        return S_OK;
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT STDMETHODCALLTYPE CDemoCrossbar::get_CrossbarPinInfo(BOOL isInput, LONG index, LONG* related,
+                                                             LONG* type) {
+    RETURN_HR_IF(E_POINTER, !related || !type);
+    const LONG count = isInput ? SimulatedDevice::kCrossbarInputs : SimulatedDevice::kCrossbarOutputs;
+    RETURN_HR_IF(E_INVALIDARG, index < 0 || index >= count);
+    *related = SimulatedDevice::CrossbarRelatedPin(isInput != FALSE, index);
+    *type = SimulatedDevice::CrossbarPinType(isInput != FALSE, index);
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CDemoCrossbar::Load(IPropertyBag* bag, IErrorLog* log) {
+    RETURN_HR_IF(E_POINTER, !bag);
+    try {
+        VARIANT name;
+        ::VariantInit(&name);
+        name.vt = VT_BSTR;
+        RETURN_IF_FAILED(bag->Read(L"FriendlyName", &name, log));
+        const std::string friendlyName =
+            name.vt == VT_BSTR && name.bstrVal ? NarrowUtf8(name.bstrVal) : std::string();
+        ::VariantClear(&name);
+        std::shared_ptr<SimulatedDevice> device = FindDeviceByCrossbarName(friendlyName);
+        RETURN_HR_IF(HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED), !device);
+        std::lock_guard lock(deviceLock_);
+        device_ = std::move(device);
+        return S_OK;
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+}  // namespace orvel::sim

@@ -1,0 +1,47 @@
+# Windows stand-ins of the devices outside the program: DirectShow capture
+# sources behind the simulated bridge, the HD capture filter and the
+# grabber's crossbar, in OrvelDemoDevices.dll. The run and test commands
+# register it in their Wine prefix; the program never does.
+
+# The portable parts: instance configuration, record lines, the demo
+# picture.
+add_library(orvel_stand_in_model STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/stand_in_config.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stand_in_records.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/demo_picture.cpp)
+target_link_libraries(orvel_stand_in_model PUBLIC orvel_sim_devices)
+# Every frame goes through demo_picture.cpp: optimised in every build type,
+# so the picture stays smooth in an unoptimised tree too.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/demo_picture.cpp PROPERTIES COMPILE_OPTIONS -O2)
+
+# Configuration and records in the registry: used by the DLL and by tests
+# that configure instances and read what the program did to them.
+add_library(orvel_stand_in_registry STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/stand_in_registry_win.cpp)
+target_link_libraries(orvel_stand_in_registry PUBLIC orvel_stand_in_model advapi32)
+
+# The COM objects, apart from the DLL's entry points (tests link them to
+# look at the picture and the devices in process).
+add_library(orvel_stand_in_devices STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/demo_camera_win.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/demo_crossbar_win.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/demo_scene_win.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/simulated_device_win.cpp)
+target_link_libraries(orvel_stand_in_devices PUBLIC
+  orvel_dshow_base orvel_stand_in_registry gdi32 user32 ole32 oleaut32 strmiids uuid)
+
+add_library(OrvelDemoDevices SHARED
+  ${CMAKE_CURRENT_LIST_DIR}/demo_devices_win.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OrvelDemoDevices.def)
+set_target_properties(OrvelDemoDevices PROPERTIES PREFIX "" OUTPUT_NAME OrvelDemoDevices)
+# The .def file names the exports undecorated; the fixup silences the
+# linker's notes about matching them to the stdcall symbols.
+target_link_options(OrvelDemoDevices PRIVATE -Wl,--enable-stdcall-fixup)
+target_link_libraries(OrvelDemoDevices PRIVATE orvel_stand_in_devices)
+orvel_add_version_resource(OrvelDemoDevices OrvelDemoDevices.dll "Orvel demo devices" DLL)
+
+# A stand-in's picture in a renderer window, without the program.
+add_executable(orvel-stand-in-viewer ${CMAKE_CURRENT_LIST_DIR}/stand_in_viewer_win.cpp)
+target_link_options(orvel-stand-in-viewer PRIVATE -municode)
+target_link_libraries(orvel-stand-in-viewer PRIVATE user32 ole32 oleaut32 strmiids uuid)
+add_dependencies(orvel-stand-in-viewer OrvelDemoDevices)

@@ -1,0 +1,70 @@
+#include "sim/stand_in_config.h"
+
+#include <algorithm>
+#include <cctype>
+
+const char* StandInKindName(StandInKind kind) {
+    switch (kind) {
+    case StandInKind::Demo: return "demo";
+    case StandInKind::Dazzle: return "dazzle";
+    case StandInKind::Hd: return "hd";
+    }
+    return "demo";
+}
+
+std::optional<StandInKind> ParseStandInKind(const std::string& text) {
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (StandInKind kind : {StandInKind::Demo, StandInKind::Dazzle, StandInKind::Hd}) {
+        if (lower == StandInKindName(kind))
+            return kind;
+    }
+    return std::nullopt;
+}
+
+StandInConfig DefaultDemoStandIn() { return StandInFromPreset(DevicePreset::Nomad); }
+
+std::vector<StandInConfig> DefaultStandInConfigs() { return {DefaultDemoStandIn()}; }
+
+StandInConfig StandInFromPreset(DevicePreset preset) {
+    const BridgeConfig bridge = MakeBridgeConfig(preset);
+    StandInConfig config;
+    config.name = FriendlyName(preset);
+    config.kind = preset == DevicePreset::DazzleGrabber ? StandInKind::Dazzle : StandInKind::Demo;
+    config.vendorId = bridge.vendorId;
+    config.productId = bridge.productId;
+    config.hasEeprom = bridge.hasEeprom;
+    config.chipCode = bridge.chipCode;
+    config.bridgeRegister = bridge.bridgeRegister;
+    config.controllerAddress = bridge.controllerAddress;
+    config.powerWord = bridge.controller.powerWord;
+    config.serialNumber = bridge.controller.serialNumber;
+    return config;
+}
+
+StandInConfig HdStandIn() {
+    StandInConfig config;
+    config.name = "HD Capture Source";
+    config.kind = StandInKind::Hd;
+    config.vendorId = 0;
+    config.productId = 0;
+    config.hasEeprom = false;
+    config.controllerAddress = 0;
+    config.serialNumber.clear();
+    return config;
+}
+
+BridgeConfig MakeBridgeConfig(const StandInConfig& config) {
+    BridgeConfig bridge;
+    bridge.vendorId = config.vendorId;
+    bridge.productId = config.productId;
+    bridge.hasEeprom = config.hasEeprom;
+    bridge.chipCode = config.chipCode;
+    bridge.bridgeRegister = config.bridgeRegister;
+    bridge.controllerAddress = config.kind == StandInKind::Dazzle ? 0 : config.controllerAddress;
+    bridge.controller.powerWord = config.powerWord;
+    if (!config.serialNumber.empty())
+        bridge.controller.serialNumber = config.serialNumber.substr(0, 20);
+    return bridge;
+}

@@ -1,0 +1,253 @@
+// Media type negotiation of the video filter: what the input accepts, what
+// the output offers, and how both ends of a graph connect.
+#include "tests/filter/video_filter_test_util_win.h"
+
+namespace orvel::test {
+namespace {
+
+using dshow::CMediaType;
+
+using VideoFilterMediaTypeTest = ComTest;
+
+constexpr DWORD kYuy2 = 0x32595559;
+constexpr DWORD kUyvy = 0x59565955;
+
+//---------------------------------------------------------------------------
+// Input acceptance
+
+TEST_F(VideoFilterMediaTypeTest, InputAcceptsPackedVideoWithAFullFormatAndImage)
+{
+    ComPtr<IBaseFilter> filter;
+    ASSERT_HRESULT_SUCCEEDED(CreateVideoFilter(filter));
+    ComPtr<IPin> input = FindPin(filter.Get(), PINDIR_INPUT);
+    ASSERT_NE(nullptr, input.Get());
+
+    // Each row changes one thing of a valid 720 x 576 YUY2 type.
+    struct Case {
+        const char* name;
+        void (*change)(CMediaType& mt);
+        bool videoInfo2;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {"valid YUY2", [](CMediaType&) {}, false, S_OK},
+        {"valid YUY2 in VIDEOINFOHEADER2", [](CMediaType&) {}, true, S_OK},
+        {"UYVY", [](CMediaType& mt) { mt.subtype = MEDIASUBTYPE_UYVY; }, false, S_OK},
+        {"UYVY in VIDEOINFOHEADER2", [](CMediaType& mt) { mt.subtype = MEDIASUBTYPE_UYVY; }, true, S_OK},
+        {"audio major type", [](CMediaType& mt) { mt.majortype = MEDIATYPE_Audio; }, false, S_FALSE},
+        {"RGB24 subtype", [](CMediaType& mt) { mt.subtype = MEDIASUBTYPE_RGB24; }, false, S_FALSE},
+        {"YV12 subtype", [](CMediaType& mt) { mt.subtype = MEDIASUBTYPE_YV12; }, false, S_FALSE},
+        {"wave format type", [](CMediaType& mt) { mt.formattype = FORMAT_WaveFormatEx; }, false, S_FALSE},
+        {"VideoInfo2 tag on a VIDEOINFOHEADER", [](CMediaType& mt) { mt.formattype = FORMAT_VideoInfo2; }, false, S_FALSE},
+        {"block one byte short", [](CMediaType& mt) { mt.cbFormat -= 1; }, false, S_FALSE},
+        {"VIDEOINFOHEADER2 block one byte short", [](CMediaType& mt) { mt.cbFormat -= 1; }, true, S_FALSE},
+        {"no block behind the size", [](CMediaType& mt) { ::CoTaskMemFree(mt.pbFormat); mt.pbFormat = nullptr; }, false, S_FALSE},
+        {"image one byte short", [](CMediaType& mt) { BitmapHeader(mt)->biSizeImage -= 1; }, false, S_FALSE},
+        {"image one byte short in VIDEOINFOHEADER2", [](CMediaType& mt) { BitmapHeader(mt)->biSizeImage -= 1; }, true, S_FALSE},
+        {"image larger than needed", [](CMediaType& mt) { BitmapHeader(mt)->biSizeImage += 4096; }, false, S_OK},
+        {"bottom-up height", [](CMediaType& mt) { BitmapHeader(mt)->biHeight = -576; }, false, S_OK},
+        {"negative width", [](CMediaType& mt) { BitmapHeader(mt)->biWidth = -720; }, false, S_FALSE},
+        {"other compression value", [](CMediaType& mt) { BitmapHeader(mt)->biCompression = 0x12345678; }, false, S_OK},
+        {"no bit count", [](CMediaType& mt) { BitmapHeader(mt)->biBitCount = 0; }, false, S_OK},
+        {"no sample size", [](CMediaType& mt) { mt.lSampleSize = 0; }, false, S_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMediaType mt = MakeVideoType(MEDIASUBTYPE_YUY2, 720, 576, c.videoInfo2);
+        c.change(mt);
+        EXPECT_EQ(c.expected, input->QueryAccept(&mt));
+    }
+    EXPECT_EQ(E_POINTER, input->QueryAccept(nullptr));
+}
+
+TEST_F(VideoFilterMediaTypeTest, InputConnectionCompletesBitCountAndCompression)
+{
+    CMediaType type = MakeVideoType(MEDIASUBTYPE_YUY2, 720, 576);
+    BitmapHeader(type)->biCompression = 0x12345678;
+    BitmapHeader(type)->biBitCount = 0;
+    FilterChain chain;
+    ASSERT_HRESULT_SUCCEEDED(chain.Build(type, {}));
+
+    AM_MEDIA_TYPE connected{};
+    ASSERT_EQ(S_OK, FindPin(chain.filter.Get(), PINDIR_INPUT)->ConnectionMediaType(&connected));
+    ASSERT_NE(nullptr, BitmapHeader(connected));
+    EXPECT_EQ(kYuy2, BitmapHeader(connected)->biCompression);
+    EXPECT_EQ(16, BitmapHeader(connected)->biBitCount);
+    dshow::FreeMediaType(connected);
+}
+
+TEST_F(VideoFilterMediaTypeTest, GraphRefusesShortImagesAndForeignTypesAtTheInput)
+{
+    struct Case {
+        const char* name;
+        void (*change)(CMediaType& mt);
+    };
+    const Case cases[] = {
+        {"image one byte short", [](CMediaType& mt) { BitmapHeader(mt)->biSizeImage -= 1; }},
+        {"format block short", [](CMediaType& mt) { mt.cbFormat = 60; }},
+        {"RGB32 subtype", [](CMediaType& mt) { mt.subtype = MEDIASUBTYPE_RGB32; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMediaType type = MakeVideoType(MEDIASUBTYPE_YUY2, 720, 576);
+        c.change(type);
+        FilterChain chain;
+        const HRESULT hr = chain.Build(type, {});
+        EXPECT_TRUE(FAILED(hr)) << std::hex << hr;
+        ComPtr<IPin> peer;
+        EXPECT_EQ(VFW_E_NOT_CONNECTED, FindPin(chain.filter.Get(), PINDIR_INPUT)->ConnectedTo(&peer));
+    }
+}
+
+//---------------------------------------------------------------------------
+// Output types
+
+TEST_F(VideoFilterMediaTypeTest, OutputOffersVideoInfo2ThenVideoInfoTurnedByRotation)
+{
+    struct Case {
+        const char* name;
+        GUID subtype;
+        uint8_t rotation;
+        int32_t interlaced;
+        bool inputVideoInfo2;
+        LONG width;
+        LONG height;
+        DWORD aspectX;
+        DWORD aspectY;
+    };
+    const Case cases[] = {
+        {"YUY2 upright", MEDIASUBTYPE_YUY2, 0, 0, false, 720, 576, 4, 3},
+        {"YUY2 quarter turn", MEDIASUBTYPE_YUY2, 1, 0, false, 576, 720, 3, 4},
+        {"YUY2 half turn, interlaced", MEDIASUBTYPE_YUY2, 2, 1, false, 720, 576, 4, 3},
+        {"YUY2 three-quarter turn, interlaced", MEDIASUBTYPE_YUY2, 3, 1, false, 576, 720, 3, 4},
+        {"UYVY quarter turn, interlaced", MEDIASUBTYPE_UYVY, 1, 1, false, 576, 720, 3, 4},
+        {"YUY2 from a VIDEOINFOHEADER2 input", MEDIASUBTYPE_YUY2, 1, 0, true, 576, 720, 3, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMediaType type = MakeVideoType(c.subtype, 720, 576, c.inputVideoInfo2);
+        FilterChain chain;
+        const HRESULT built = chain.Build(type, {}, {}, [&](IBaseFilter* f) {
+            SettingsOf(f)->rotation = c.rotation;
+            SettingsOf(f)->interlaced = c.interlaced;
+        });
+        ASSERT_HRESULT_SUCCEEDED(built);
+
+        ComPtr<IEnumMediaTypes> types;
+        ASSERT_EQ(S_OK, FindPin(chain.filter.Get(), PINDIR_OUTPUT)->EnumMediaTypes(&types));
+        AM_MEDIA_TYPE* offered[3] = {};
+        ULONG count = 0;
+        EXPECT_EQ(S_FALSE, types->Next(3, offered, &count));
+        ASSERT_EQ(2u, count);
+
+        for (ULONG i = 0; i < count; ++i) {
+            const AM_MEDIA_TYPE& mt = *offered[i];
+            SCOPED_TRACE(testing::Message() << "position " << i);
+            EXPECT_EQ(MEDIATYPE_Video, mt.majortype);
+            EXPECT_EQ(c.subtype, mt.subtype);
+            EXPECT_EQ(720u * 576u * 2u, mt.lSampleSize);
+            const BITMAPINFOHEADER* bmi = BitmapHeader(mt);
+            ASSERT_NE(nullptr, bmi);
+            EXPECT_EQ(c.width, bmi->biWidth);
+            EXPECT_EQ(c.height, bmi->biHeight);
+            EXPECT_EQ(720u * 576u * 2u, bmi->biSizeImage);
+            EXPECT_EQ(c.subtype.Data1, bmi->biCompression);
+        }
+        ASSERT_EQ(FORMAT_VideoInfo2, offered[0]->formattype);
+        ASSERT_EQ(sizeof(VIDEOINFOHEADER2), offered[0]->cbFormat);
+        const auto* v2 = reinterpret_cast<const VIDEOINFOHEADER2*>(offered[0]->pbFormat);
+        EXPECT_EQ(c.aspectX, v2->dwPictAspectRatioX);
+        EXPECT_EQ(c.aspectY, v2->dwPictAspectRatioY);
+        EXPECT_EQ(c.interlaced ? DWORD{AMINTERLACE_IsInterlaced} : 0u, v2->dwInterlaceFlags);
+        EXPECT_EQ(400000, v2->AvgTimePerFrame);
+        EXPECT_EQ(0u, v2->dwCopyProtectFlags);
+        EXPECT_EQ(0u, v2->dwControlFlags);
+        EXPECT_EQ(FORMAT_VideoInfo, offered[1]->formattype);
+        EXPECT_EQ(sizeof(VIDEOINFOHEADER), offered[1]->cbFormat);
+        for (ULONG i = 0; i < count; ++i)
+            dshow::DeleteMediaType(offered[i]);
+
+        // Skip and Clone see the same two types.
+        ASSERT_EQ(S_OK, types->Reset());
+        EXPECT_EQ(S_OK, types->Skip(1));
+        ComPtr<IEnumMediaTypes> clone;
+        ASSERT_EQ(S_OK, types->Clone(&clone));
+        AM_MEDIA_TYPE* second = nullptr;
+        ASSERT_EQ(S_OK, clone->Next(1, &second, nullptr));
+        EXPECT_EQ(FORMAT_VideoInfo, second->formattype);
+        dshow::DeleteMediaType(second);
+        EXPECT_EQ(S_FALSE, clone->Skip(1));
+    }
+}
+
+TEST_F(VideoFilterMediaTypeTest, OutputOffersNothingAndConnectsNowhereBeforeTheInput)
+{
+    ComPtr<IBaseFilter> filter;
+    ASSERT_HRESULT_SUCCEEDED(CreateVideoFilter(filter));
+    ComPtr<IPin> output = FindPin(filter.Get(), PINDIR_OUTPUT);
+    ComPtr<IEnumMediaTypes> types;
+    ASSERT_EQ(S_OK, output->EnumMediaTypes(&types));
+    AM_MEDIA_TYPE* mt = nullptr;
+    ULONG count = 1;
+    EXPECT_EQ(S_FALSE, types->Next(1, &mt, &count));
+    EXPECT_EQ(0u, count);
+
+    ComPtr<IBaseFilter> sinkFilter;
+    CTestVideoSink* sink = nullptr;
+    ASSERT_HRESULT_SUCCEEDED(CTestVideoSink::Create({}, sinkFilter, &sink));
+    EXPECT_TRUE(FAILED(output->Connect(sink->InputPin(), nullptr)));
+    ComPtr<IPin> peer;
+    EXPECT_EQ(VFW_E_NOT_CONNECTED, output->ConnectedTo(&peer));
+}
+
+TEST_F(VideoFilterMediaTypeTest, OutputRefusesAnotherSubtypeThanTheInputs)
+{
+    CMediaType type = MakeVideoType(MEDIASUBTYPE_YUY2, 720, 576);
+    FilterChain chain;
+    const HRESULT hr = chain.Build(type, {}, {{MEDIASUBTYPE_UYVY}, {}, nullptr});
+    EXPECT_EQ(VFW_E_NO_ACCEPTABLE_TYPES, hr);
+
+    ComPtr<IPin> output = FindPin(chain.filter.Get(), PINDIR_OUTPUT);
+    CMediaType uyvy = MakeVideoType(MEDIASUBTYPE_UYVY, 720, 576);
+    CMediaType yuy2 = MakeVideoType(MEDIASUBTYPE_YUY2, 720, 576);
+    CMediaType shortYuy2 = MakeVideoType(MEDIASUBTYPE_YUY2, 720, 576);
+    BitmapHeader(shortYuy2)->biSizeImage -= 1;
+    EXPECT_EQ(S_FALSE, output->QueryAccept(&uyvy));
+    EXPECT_EQ(S_OK, output->QueryAccept(&yuy2));
+    EXPECT_EQ(S_FALSE, output->QueryAccept(&shortYuy2));
+}
+
+TEST_F(VideoFilterMediaTypeTest, OutputConnectsWithTheFirstTypeTheSinkTakes)
+{
+    struct Case {
+        const char* name;
+        GUID subtype;
+        std::vector<GUID> formats;
+        GUID expectedFormat;
+    };
+    const Case cases[] = {
+        {"YUY2, any format", MEDIASUBTYPE_YUY2, {}, FORMAT_VideoInfo2},
+        {"UYVY, any format", MEDIASUBTYPE_UYVY, {}, FORMAT_VideoInfo2},
+        {"YUY2, VIDEOINFOHEADER only", MEDIASUBTYPE_YUY2, {FORMAT_VideoInfo}, FORMAT_VideoInfo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMediaType type = MakeVideoType(c.subtype, 720, 576);
+        FilterChain chain;
+        ASSERT_HRESULT_SUCCEEDED(chain.Build(type, {}, {{c.subtype}, c.formats, nullptr}));
+        AM_MEDIA_TYPE connected{};
+        ASSERT_EQ(S_OK, chain.sink->InputPin()->ConnectionMediaType(&connected));
+        EXPECT_EQ(c.subtype, connected.subtype);
+        EXPECT_EQ(c.expectedFormat, connected.formattype);
+        dshow::FreeMediaType(connected);
+
+        // The buffers downstream hold a whole input buffer.
+        const ALLOCATOR_PROPERTIES props = chain.sink->AllocatorProperties();
+        EXPECT_GE(props.cbBuffer, 720 * 576 * 2);
+        EXPECT_GE(props.cBuffers, 1);
+        EXPECT_GE(props.cbAlign, 1);
+    }
+}
+
+}  // namespace
+}  // namespace orvel::test

@@ -1,0 +1,325 @@
+// Toolbars: the program's three toolbar resources, button states from update
+// handlers at idle time, press and release of a held button, tooltip and
+// fly-by texts.
+#include <utility>
+
+#include "tests/framework/bars_fixture.h"
+#include "tests/framework/test_ids.h"
+
+namespace bars_test {
+namespace {
+
+//---------------------------------------------------------------------------
+// The program's toolbars
+
+struct ProgramToolbar {
+    const char* name;
+    UINT id;
+    std::vector<UINT> buttons;
+};
+
+const ProgramToolbar kProgramToolbars[] = {
+    {"Camera", 230, {32907, 32908, 0, 32909, 32910, 0, 32801, 32803, 0, 42003, 0, 33002, 139}},
+    {"ImageModes", 231, {32814, 32812, 32813, 0, 32826, 32827, 32828, 32832, 32833, 32829, 32834, 32830}},
+    {"Aspect", 232, {32785, 32786, 32787, 0, 40236, 40235, 40234, 40233, 40232}},
+};
+
+class ProgramToolbarTest : public BarsTest, public ::testing::WithParamInterface<ProgramToolbar> {
+protected:
+    CToolBar bar;
+};
+
+TEST_P(ProgramToolbarTest, ResourceGivesTheButtonsAndAnImageForEach)
+{
+    const ProgramToolbar& t = GetParam();
+    MakeProgramToolBar(bar, t.id, ID_TEST_TOOLBAR_A);
+    std::vector<UINT> ids;
+    size_t images = 0;
+    for (int i = 0; i < bar.GetButtonCount(); ++i) {
+        ids.push_back(bar.GetItemID(i));
+        TBBUTTON button{};
+        ASSERT_TRUE(bar.GetButton(i, &button));
+        if (!(button.fsStyle & BTNS_SEP)) {
+            EXPECT_EQ(button.iBitmap, static_cast<int>(images)) << "button " << i;
+            ++images;
+        }
+    }
+    EXPECT_EQ(ids, t.buttons);
+    ASSERT_NE(bar.ImageList(), nullptr);
+    EXPECT_EQ(static_cast<size_t>(::ImageList_GetImageCount(bar.ImageList())), images)
+        << "the strip holds exactly one image per button";
+    int cx = 0, cy = 0;
+    ::ImageList_GetIconSize(bar.ImageList(), &cx, &cy);
+    EXPECT_EQ(cx, 32);
+    EXPECT_EQ(cy, 31);
+}
+
+// The colour of a 24-bit DIB filled with `background` after `list` drew
+// image `index` on it, at (x, y).
+COLORREF DrawnPixel(HIMAGELIST list, int index, COLORREF background, int x, int y)
+{
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -31, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    RECT all{0, 0, 32, 31};
+    HBRUSH brush = ::CreateSolidBrush(background);
+    ::FillRect(dc, &all, brush);
+    ::DeleteObject(brush);
+    ::ImageList_Draw(list, index, dc, 0, 0, ILD_TRANSPARENT);
+    const COLORREF pixel = ::GetPixel(dc, x, y);
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return pixel;
+}
+
+TEST_P(ProgramToolbarTest, ImagesOfEnabledAndDisabledButtonsAreTransparentAroundTheirShapes)
+{
+    MakeProgramToolBar(bar, GetParam().id, ID_TEST_TOOLBAR_A);
+    const COLORREF face = RGB(0xC0, 0x20, 0xC0);
+    for (HIMAGELIST list : {bar.ImageList(), bar.DisabledImageList()}) {
+        ASSERT_NE(list, nullptr);
+        for (int image = 0; image < ::ImageList_GetImageCount(list); ++image) {
+            SCOPED_TRACE("image " + std::to_string(image) +
+                         (list == bar.ImageList() ? " enabled" : " disabled"));
+            // Every picture leaves a corner free and draws on its middle row.
+            bool cornerFree = false;
+            for (POINT corner : {POINT{0, 0}, POINT{31, 0}, POINT{0, 30}, POINT{31, 30}})
+                cornerFree = cornerFree || DrawnPixel(list, image, face, corner.x, corner.y) == face;
+            EXPECT_TRUE(cornerFree);
+            bool drawn = false;
+            for (int x = 0; x < 32 && !drawn; ++x)
+                drawn = DrawnPixel(list, image, face, x, 15) != face;
+            EXPECT_TRUE(drawn);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolbars, ProgramToolbarTest, ::testing::ValuesIn(kProgramToolbars),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BarsTest, AMissingToolbarResourceFailsToLoad)
+{
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(&frame, TBSTYLE_FLAT, 0x40402834, RECT{}, ID_TEST_TOOLBAR_A));
+    EXPECT_FALSE(bar.LoadToolBar(4321));
+    EXPECT_EQ(bar.GetButtonCount(), 0);
+}
+
+//---------------------------------------------------------------------------
+// A toolbar with the test commands
+
+const UINT kTestButtons[] = {ID_TEST_FIRST, ID_TEST_SECOND, 0, ID_TEST_THIRD, ID_TEST_FOURTH};
+
+class RecordingToolBar : public CToolBar {
+public:
+    std::vector<std::pair<char, UINT>> events;
+
+protected:
+    void OnButtonPressed(UINT id) override { events.push_back({'p', id}); }
+    void OnButtonReleased(UINT id) override { events.push_back({'r', id}); }
+};
+
+class TestToolBarTest : public BarsTest {
+protected:
+    void SetUp() override
+    {
+        BarsTest::SetUp();
+        ASSERT_TRUE(bar.CreateEx(&frame, TBSTYLE_FLAT, 0x40402834 | WS_VISIBLE, RECT{}, ID_TEST_TOOLBAR_A));
+        ASSERT_TRUE(bar.LoadBitmap(230, SIZE{32, 31}));
+        ASSERT_TRUE(bar.SetButtons(kTestButtons, 5));
+        bar.EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(frame.DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP));
+        frame.RecalcLayout();
+        for (UINT id : {ID_TEST_FIRST, ID_TEST_SECOND, ID_TEST_THIRD, ID_TEST_FOURTH})
+            frame.commands[id] = CommandState{};
+        Idle();
+    }
+    LPARAM Centre(UINT id) const
+    {
+        const RECT r = bar.GetItemRect(bar.CommandToIndex(id));
+        return MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    void Press(UINT id) { ::SendMessageW(bar.ToolBarHandle(), WM_LBUTTONDOWN, MK_LBUTTON, Centre(id)); }
+    void Release(UINT id) { ::SendMessageW(bar.ToolBarHandle(), WM_LBUTTONUP, 0, Centre(id)); }
+
+    RecordingToolBar bar;
+};
+
+struct StateCase {
+    const char* name;
+    bool handled;
+    CommandState state;
+    bool expectEnabled;
+    bool expectChecked;
+};
+
+class ButtonStateTest : public TestToolBarTest, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(ButtonStateTest, IdleRunsTheUpdateHandler)
+{
+    const StateCase& c = GetParam();
+    // Start from the opposite state, so the idle step has to change it.
+    frame.commands[ID_TEST_THIRD] = {!c.expectEnabled, c.expectChecked ? 0 : 1};
+    Idle();
+    ASSERT_EQ(bar.IsButtonEnabled(ID_TEST_THIRD), !c.expectEnabled);
+
+    if (c.handled)
+        frame.commands[ID_TEST_THIRD] = c.state;
+    else
+        frame.commands.erase(ID_TEST_THIRD);
+    Idle();
+    EXPECT_EQ(bar.IsButtonEnabled(ID_TEST_THIRD), c.expectEnabled);
+    if (c.handled) {
+        EXPECT_EQ(bar.IsButtonChecked(ID_TEST_THIRD), c.expectChecked);
+    }
+    // The neighbours keep their own states.
+    EXPECT_TRUE(bar.IsButtonEnabled(ID_TEST_SECOND));
+    EXPECT_FALSE(bar.IsButtonChecked(ID_TEST_SECOND));
+}
+
+const StateCase kStateCases[] = {
+    {"EnabledUnchecked", true, {true, 0}, true, false},
+    {"EnabledChecked", true, {true, 1}, true, true},
+    {"DisabledChecked", true, {false, 1}, false, true},
+    {"DisabledUnchecked", true, {false, 0}, false, false},
+    {"UnhandledIsGreyed", false, {}, false, false},
+};
+INSTANTIATE_TEST_SUITE_P(Toolbars, ButtonStateTest, ::testing::ValuesIn(kStateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TestToolBarTest, HiddenToolbarsAreNotUpdatedUntilShown)
+{
+    frame.ShowControlBar(&bar, false, false);
+    frame.commands[ID_TEST_FIRST].enabled = false;
+    Idle();
+    EXPECT_TRUE(bar.IsButtonEnabled(ID_TEST_FIRST));
+    frame.ShowControlBar(&bar, true, false);
+    Idle();
+    EXPECT_FALSE(bar.IsButtonEnabled(ID_TEST_FIRST));
+}
+
+TEST_F(TestToolBarTest, StatesAndClicksTakeTheFramesCommandRoute)
+{
+    frame.commands[ID_TEST_FOURTH] = {true, 1};
+    Idle();
+    EXPECT_TRUE(bar.IsButtonChecked(ID_TEST_FOURTH));
+    Press(ID_TEST_FOURTH);
+    Release(ID_TEST_FOURTH);
+    ASSERT_FALSE(frame.executed.empty());
+    EXPECT_EQ(frame.executed.back(), static_cast<UINT>(ID_TEST_FOURTH));
+}
+
+class PressReleaseTest : public TestToolBarTest, public ::testing::WithParamInterface<UINT> {};
+
+TEST_P(PressReleaseTest, PressAndReleaseAreReportedSeparately)
+{
+    const UINT id = GetParam();
+    Press(id);
+    ASSERT_EQ(bar.events.size(), 1u);
+    EXPECT_EQ(bar.events[0], std::make_pair('p', id));
+    EXPECT_EQ(bar.HeldCommand(), id);
+    EXPECT_TRUE(bar.IsButtonPressed(id));
+    Idle();  // idle time while the button is held changes nothing
+    EXPECT_EQ(bar.events.size(), 1u);
+    EXPECT_TRUE(bar.IsButtonPressed(id)) << "the update handlers leave a held button down";
+
+    Release(id);
+    ASSERT_EQ(bar.events.size(), 2u);
+    EXPECT_EQ(bar.events[1], std::make_pair('r', id));
+    EXPECT_EQ(bar.HeldCommand(), 0u);
+    EXPECT_EQ(frame.executed, std::vector<UINT>{id}) << "a press and release is also a click";
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolbars, PressReleaseTest,
+                         ::testing::Values(ID_TEST_FIRST, ID_TEST_SECOND, ID_TEST_FOURTH),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+TEST_F(TestToolBarTest, AHeldButtonIsReleasedWhenTheMouseIsTakenAway)
+{
+    Press(ID_TEST_SECOND);
+    ASSERT_EQ(bar.HeldCommand(), static_cast<UINT>(ID_TEST_SECOND));
+    ::SetCapture(frame.Handle());  // another window takes the mouse
+    Idle();
+    ::ReleaseCapture();
+    ASSERT_EQ(bar.events.size(), 2u);
+    EXPECT_EQ(bar.events[1], std::make_pair('r', static_cast<UINT>(ID_TEST_SECOND)));
+    EXPECT_EQ(bar.HeldCommand(), 0u);
+}
+
+TEST_F(TestToolBarTest, HidingTheToolbarReleasesAHeldButton)
+{
+    Press(ID_TEST_FIRST);
+    frame.ShowControlBar(&bar, false, false);
+    ASSERT_EQ(bar.events.size(), 2u);
+    EXPECT_EQ(bar.events[1], std::make_pair('r', static_cast<UINT>(ID_TEST_FIRST)));
+}
+
+TEST_F(TestToolBarTest, ADisabledButtonReportsNoPress)
+{
+    frame.commands[ID_TEST_FIRST].enabled = false;
+    Idle();
+    Press(ID_TEST_FIRST);
+    Release(ID_TEST_FIRST);
+    EXPECT_TRUE(bar.events.empty());
+    EXPECT_TRUE(frame.executed.empty());
+}
+
+//---------------------------------------------------------------------------
+// Texts
+
+struct TipCase {
+    const char* name;
+    UINT id;
+    const wchar_t* tip;
+    const wchar_t* prompt;
+};
+
+class TipTest : public TestToolBarTest, public ::testing::WithParamInterface<TipCase> {};
+
+TEST_P(TipTest, TooltipIsTheTextAfterTheLineBreakOrTheWholeString)
+{
+    const TipCase& c = GetParam();
+    wchar_t buffer[80] = L"unchanged";
+    NMTBGETINFOTIPW info{};
+    info.hdr.hwndFrom = bar.ToolBarHandle();
+    info.hdr.idFrom = ID_TEST_TOOLBAR_A;
+    info.hdr.code = TBN_GETINFOTIPW;
+    info.pszText = buffer;
+    info.cchTextMax = 80;
+    info.iItem = static_cast<int>(c.id);
+    ::SendMessageW(bar.Handle(), WM_NOTIFY, ID_TEST_TOOLBAR_A, reinterpret_cast<LPARAM>(&info));
+    EXPECT_STREQ(buffer, c.tip);
+    EXPECT_EQ(CToolBar::PromptText(c.id), c.prompt);
+}
+
+const TipCase kTipCases[] = {
+    {"PromptAndTip", ID_TEST_FIRST, L"First button", L"Press the first"},
+    {"OneTextForBoth", ID_TEST_SECOND, L"Second button", L"Second button"},
+    {"NoString", 52011, L"", L""},
+};
+INSTANTIATE_TEST_SUITE_P(Toolbars, TipTest, ::testing::ValuesIn(kTipCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TestToolBarTest, FlyByPutsThePromptIntoTheStatusBar)
+{
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(&frame));
+    NMTBHOTITEM hot{};
+    hot.hdr.hwndFrom = bar.ToolBarHandle();
+    hot.hdr.idFrom = ID_TEST_TOOLBAR_A;
+    hot.hdr.code = TBN_HOTITEMCHANGE;
+    hot.idNew = ID_TEST_THIRD;
+    hot.dwFlags = HICF_MOUSE;
+    ::SendMessageW(bar.Handle(), WM_NOTIFY, ID_TEST_TOOLBAR_A, reinterpret_cast<LPARAM>(&hot));
+    EXPECT_EQ(status.GetPaneText(0), L"Third prompt");
+    hot.dwFlags = HICF_LEAVING;
+    ::SendMessageW(bar.Handle(), WM_NOTIFY, ID_TEST_TOOLBAR_A, reinterpret_cast<LPARAM>(&hot));
+    EXPECT_EQ(status.GetPaneText(0), L"");
+}
+
+}  // namespace
+}  // namespace bars_test

@@ -1,0 +1,24 @@
+# Tests of the Windows stand-in devices (OrvelDemoDevices.dll) under Wine.
+
+# Registration of the stand-ins in the build's prefix, for the tests of the
+# program that need a camera (FIXTURES_REQUIRED OrvelDemoDevices_registered).
+orvel_register_com_server(OrvelDemoDevices)
+
+# The devices through COM. These tests change the stand-ins' configuration
+# and registration in the prefix (and put the default back), so they take
+# the lock of every test that drives the program or its registry.
+orvel_add_gtest(orvel_stand_in_device_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/stand_in_devices_win_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/demo_camera_win_test.cpp
+  LIBS orvel_stand_in_registry orvel_dshow_base ole32 oleaut32 strmiids uuid
+  PROPERTIES ${ORVEL_PROGRAM_LOCK})
+add_dependencies(orvel_stand_in_device_tests OrvelDemoDevices)
+
+# The picture, the record lines and the registry configuration, in process.
+orvel_add_gtest(orvel_stand_in_model_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/demo_picture_win_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/stand_in_records_win_test.cpp
+  LIBS orvel_stand_in_devices
+  PROPERTIES ${ORVEL_PROGRAM_LOCK})

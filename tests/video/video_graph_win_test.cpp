@@ -1,0 +1,373 @@
+// The capture graph against the demo camera and our video filter, in a test
+// window of its own: every renderer kind shows the picture, the rebuilds do
+// what they promise, failures carry their messages, nothing leaks.
+#include "video/video_graph_win.h"
+
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "resources/resource.h"
+#include "tests/support/program_driver.h"
+#include "video/allocator_presenter_win.h"
+
+namespace {
+
+using testing_support::Capture;
+using testing_support::CaptureClient;
+using testing_support::WaitFor;
+
+constexpr wchar_t kDemoCamera[] = L"Orvel Nomad";
+
+// Picture content: a live camera picture has many colours and both bright
+// page and dark print; grey or black means no picture.
+bool LooksLikeThePicture(const Capture& capture)
+{
+    if (capture.width < 8 || capture.height < 8)
+        return false;
+    int bright = 0, dark = 0;
+    for (int y = 0; y < capture.height; y += 4)
+        for (int x = 0; x < capture.width; x += 4) {
+            const uint32_t p = capture.At(x, y);
+            const int luma = (((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10;
+            bright += luma > 180;
+            dark += luma < 70;
+        }
+    const int samples = (capture.width / 4) * (capture.height / 4);
+    return bright > samples / 20 && dark > samples / 50;
+}
+
+std::string Describe(const OpResult& result)
+{
+    char text[64];
+    snprintf(text, sizeof(text), "message %u status 0x%08X", result.MessageId(), result.Code());
+    return text;
+}
+
+// Something with structure was drawn (many colours), as opposed to an
+// untouched grey or black area.
+bool LooksDrawn(const Capture& capture)
+{
+    std::vector<uint32_t> colours;
+    for (int y = 0; y < capture.height; y += 3)
+        for (int x = 0; x < capture.width; x += 3)
+            colours.push_back(capture.At(x, y));
+    std::sort(colours.begin(), colours.end());
+    return std::unique(colours.begin(), colours.end()) - colours.begin() > 64;
+}
+
+// Reads the screen where a renderer without a window draws.
+Capture CaptureScreen(const RECT& area)
+{
+    Capture capture;
+    capture.width = area.right - area.left;
+    capture.height = area.bottom - area.top;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = capture.width;
+    info.bmiHeader.biHeight = -capture.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, capture.width, capture.height, screen, area.left, area.top, SRCCOPY);
+    ::GdiFlush();
+    const auto* source = static_cast<const uint32_t*>(bits);
+    capture.pixels.assign(source, source + static_cast<size_t>(capture.width) * capture.height);
+    for (uint32_t& pixel : capture.pixels)
+        pixel &= 0x00FFFFFF;
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return capture;
+}
+
+// Waits for the picture, looking a few times a second (reading the screen
+// back is slow next to a renderer drawing through OpenGL).
+template <class Capturer>
+bool PictureAppears(Capturer capture, DWORD timeoutMs = 15000)
+{
+    return WaitFor(
+        [&] {
+            if (LooksLikeThePicture(capture()))
+                return true;
+            ::Sleep(250);
+            return false;
+        },
+        timeoutMs);
+}
+
+// Counts the frames that leave our filter (its frame-copy event).
+class FrameCounter {
+public:
+    explicit FrameCounter(IOrvelVideoFilter* filter)
+        : filter_(filter), event_(::CreateEventW(nullptr, FALSE, FALSE, nullptr))
+    {
+        filter_->SetFrameEvent(TRUE, event_);
+    }
+    ~FrameCounter()
+    {
+        filter_->SetFrameEvent(FALSE, nullptr);
+        ::CloseHandle(event_);
+    }
+    // True when `count` frames pass within the time.
+    bool Wait(int count, DWORD timeoutMs)
+    {
+        const DWORD start = ::GetTickCount();
+        for (int seen = 0; seen < count;) {
+            const DWORD elapsed = ::GetTickCount() - start;
+            if (elapsed >= timeoutMs)
+                return false;
+            if (::MsgWaitForMultipleObjects(1, &event_, FALSE, timeoutMs - elapsed, QS_ALLINPUT) == WAIT_OBJECT_0)
+                ++seen;
+            MSG msg;
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageW(&msg);
+        }
+        return true;
+    }
+
+private:
+    Microsoft::WRL::ComPtr<IOrvelVideoFilter> filter_;
+    HANDLE event_;
+};
+
+void PumpFor(DWORD ms)
+{
+    WaitFor([] { return false; }, ms);
+}
+
+class VideoGraphTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = ::DefWindowProcW;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
+        wc.lpszClassName = L"VideoGraphTestWindow";
+        ::RegisterClassW(&wc);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr)));
+        frame = ::CreateWindowExW(0, L"VideoGraphTestWindow", L"video graph test", WS_POPUP | WS_VISIBLE, 0, 0,
+                                  660, 500, nullptr, nullptr, nullptr, nullptr);
+        view = ::CreateWindowExW(0, L"VideoGraphTestWindow", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10,
+                                 640, 480, frame, nullptr, nullptr, nullptr);
+        clipping = ::CreateWindowExW(WS_EX_TOOLWINDOW, L"VideoGraphTestWindow", L"clipping", WS_POPUP | WS_VISIBLE,
+                                     700, 100, 400, 300, nullptr, nullptr, nullptr, nullptr);
+        split.processId = ::GetCurrentProcessId();
+        split.cameraWindowRect = {700, 100, 1100, 400};
+        split.cameraArea = split.cameraWindowRect;
+        graph = std::make_unique<VideoGraph>();
+    }
+
+    void TearDown() override
+    {
+        graph.reset();
+        ::DestroyWindow(clipping);
+        ::DestroyWindow(frame);
+        ::CoUninitialize();
+    }
+
+    OpResult BuildWith(RendererKind kind)
+    {
+        graph->wanted.rendererKind = kind;
+        graph->wanted.deinterlace = DeinterlaceMode::ByDevice;
+        return graph->Build(kDemoCamera, clipping, &split, view);
+    }
+
+    HWND frame = nullptr;
+    HWND view = nullptr;
+    HWND clipping = nullptr;
+    SplitScreenState split;
+    std::unique_ptr<VideoGraph> graph;
+};
+
+TEST_F(VideoGraphTest, EveryRendererKindShowsTheCameraPicture)
+{
+    // Frames reach every renderer; on the screen, the picture is read back
+    // where a renderer draws with GDI or into a window of its own. Wine
+    // draws the windowed renderers' OpenGL child windows only in some
+    // set-ups, so their pixels are not read; and its renderless VMR-9 copies
+    // the YUV samples into our RGB surfaces unconverted, so for our
+    // presenter the test only sees that it drew at the camera window.
+    const struct {
+        const char* name;
+        RendererKind kind;
+        bool readPixels;
+    } cases[] = {
+        {"VMR-7 windowed", RendererKind::Vmr7Windowed, false},
+        {"VMR-9 windowed", RendererKind::Vmr9Windowed, false},
+        {"VMR-9 windowless", RendererKind::Vmr9Windowless, true},
+        {"VMR-9 renderless", RendererKind::Vmr9Renderless, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OpResult built = BuildWith(c.kind);
+        ASSERT_TRUE(built.IsOk()) << Describe(built);
+        ASSERT_TRUE(graph->IsBuilt());
+        EXPECT_EQ(graph->InEffect().configuration.rendererKind, c.kind);
+        FrameCounter frames(graph->FilterControl());
+        ASSERT_TRUE(graph->Run().IsOk());
+        EXPECT_TRUE(graph->IsRunning());
+        EXPECT_TRUE(frames.Wait(10, 10000)) << "frames flow";
+        if (c.readPixels) {
+            const bool shown = c.kind == RendererKind::Vmr9Windowless
+                                   ? PictureAppears([&] { return CaptureClient(clipping); })
+                                   : WaitFor([&] { return LooksDrawn(CaptureScreen({700, 100, 1100, 400})); }, 10000);
+            EXPECT_TRUE(shown) << "the picture reaches the screen";
+            if (!shown)
+                CaptureScreen({0, 0, 1280, 1024}).SaveBmp(L"renderer_failed.bmp");
+        }
+        EXPECT_TRUE(graph->TearDown().IsOk());
+        EXPECT_FALSE(graph->IsBuilt());
+        EXPECT_FALSE(graph->IsRunning());
+    }
+}
+
+TEST_F(VideoGraphTest, AMissingDeviceFailsWithItsMessageAndLeavesTheGraphEmpty)
+{
+    const OpResult result = graph->Build(L"No Such Camera", clipping, &split, view);
+    EXPECT_EQ(result.MessageId(), static_cast<uint32_t>(IDS_NO_INPUT_FILTER));
+    EXPECT_EQ(result.Code(), static_cast<uint32_t>(VFW_E_NOT_FOUND));
+    EXPECT_FALSE(graph->IsBuilt());
+    EXPECT_EQ(graph->SettingsBlock(), nullptr);
+    EXPECT_EQ(graph->Run(), OpResult(IDS_GRAPH_NOT_STARTED));
+    EXPECT_TRUE(graph->Stop().IsOk());
+    EXPECT_EQ(graph->SetReadingMode(kPositiveReading), OpResult(IDS_NOT_INITIALIZED));
+}
+
+TEST_F(VideoGraphTest, TheCaptureFormatIsThe640WideOne)
+{
+    ASSERT_TRUE(BuildWith(RendererKind::Vmr9Windowed).IsOk());
+    long width = 0, height = 0;
+    ASSERT_TRUE(graph->VideoWindow());
+    Microsoft::WRL::ComPtr<IBasicVideo> basicVideo;
+    ASSERT_TRUE(SUCCEEDED(graph->VideoWindow()->QueryInterface(IID_PPV_ARGS(&basicVideo))));
+    basicVideo->GetVideoSize(&width, &height);
+    EXPECT_EQ(width, 640);
+}
+
+TEST_F(VideoGraphTest, AQuarterTurnReconnectsAndAHalfTurnIsWrittenInPlace)
+{
+    ASSERT_TRUE(BuildWith(RendererKind::Vmr9Windowed).IsOk());
+    ASSERT_TRUE(graph->Run().IsOk());
+    Microsoft::WRL::ComPtr<IBasicVideo> basicVideo;
+    ASSERT_TRUE(SUCCEEDED(graph->VideoWindow()->QueryInterface(IID_PPV_ARGS(&basicVideo))));
+
+    graph->wanted.rotation = 1;
+    ASSERT_EQ(graph->GetRebuildMode(), RebuildMode::Reconnect);
+    graph->Stop();
+    ASSERT_TRUE(graph->Reconnect().IsOk());
+    long width = 0, height = 0;
+    basicVideo->GetVideoSize(&width, &height);
+    EXPECT_EQ(width, 480);
+    EXPECT_EQ(height, 640);
+    EXPECT_EQ(graph->SettingsBlock()->rotation, 1);
+    FrameCounter frames(graph->FilterControl());
+    ASSERT_TRUE(graph->Run().IsOk());
+    EXPECT_TRUE(frames.Wait(5, 10000));
+
+    graph->wanted.rotation = 3;
+    EXPECT_EQ(graph->GetRebuildMode(), RebuildMode::None) << "1 to 3 is a half turn";
+    EXPECT_EQ(graph->SettingsBlock()->rotation, 3) << "written straight into the running filter";
+    EXPECT_EQ(graph->InEffect().configuration.rotation, 3);
+}
+
+TEST_F(VideoGraphTest, TheRendererCanBeReplacedAlone)
+{
+    ASSERT_TRUE(BuildWith(RendererKind::Vmr9Windowed).IsOk());
+    FilterSettings* block = graph->SettingsBlock();
+    graph->wanted.rendererKind = RendererKind::Vmr7Windowed;
+    ASSERT_EQ(graph->GetRebuildMode(), RebuildMode::Renderer);
+    const OpResult rebuilt = graph->RebuildRenderer(clipping, &split, view);
+    ASSERT_TRUE(rebuilt.IsOk()) << Describe(rebuilt);
+    EXPECT_EQ(graph->SettingsBlock(), block) << "the filter stays";
+    EXPECT_EQ(graph->InEffect().configuration.rendererKind, RendererKind::Vmr7Windowed);
+    FrameCounter frames(graph->FilterControl());
+    ASSERT_TRUE(graph->Run().IsOk());
+    EXPECT_TRUE(frames.Wait(5, 10000));
+}
+
+TEST_F(VideoGraphTest, FilterSettingsFollowTheReadingModesAndTheBand)
+{
+    ASSERT_TRUE(BuildWith(RendererKind::Vmr9Windowed).IsOk());
+    FilterSettings* block = graph->SettingsBlock();
+    ASSERT_NE(block, nullptr);
+
+    graph->SetColourCombination(0);
+    graph->SetReadingMode(kPositiveReading);
+    EXPECT_EQ(block->threshold, 1u);
+    EXPECT_EQ(block->negative, 0u);
+    EXPECT_EQ(block->twoColour, 0u) << "black and white comes out as grey levels";
+
+    graph->SetColourCombination(7);
+    EXPECT_EQ(block->twoColour, 1u);
+    EXPECT_EQ(block->lowColour[0], 41);
+    EXPECT_EQ(block->highColour[2], 146);
+    graph->SetReadingMode(kNegativeReading);
+    EXPECT_EQ(block->negative, 1u);
+
+    const struct {
+        uint8_t centre, width, low, high;
+    } bands[] = {{100, 32, 84, 116}, {10, 32, 1, 26}, {250, 32, 234, 254}};
+    for (const auto& band : bands) {
+        SCOPED_TRACE(testing::Message() << int(band.centre) << "/" << int(band.width));
+        graph->SetContrastWidth(band.width);
+        graph->SetContrastCentre(band.centre);
+        EXPECT_EQ(block->thresholdLow, band.low);
+        EXPECT_EQ(block->thresholdHigh, band.high);
+    }
+}
+
+TEST_F(VideoGraphTest, AThousandRebuildsLeakNothing)
+{
+    auto usage = [] {
+        PROCESS_MEMORY_COUNTERS_EX counters{};
+        counters.cb = sizeof(counters);
+        ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                               sizeof(counters));
+        DWORD handles = 0;
+        ::GetProcessHandleCount(::GetCurrentProcess(), &handles);
+        return std::make_pair(counters.PrivateUsage, handles);
+    };
+    // Warm up: the first builds load libraries and fill caches.
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(BuildWith(RendererKind::Vmr9Windowed).IsOk());
+        graph->TearDown();
+    }
+    const auto before = usage();
+    // Renderer rebuilds are what a user's changes cause most; every tenth
+    // round builds the whole graph again.
+    const DWORD start = ::GetTickCount();
+    for (int i = 0; i < 1000; ++i) {
+        if (i % 10 == 0) {
+            graph->TearDown();
+            const OpResult built = BuildWith(RendererKind::Vmr9Windowed);
+            ASSERT_TRUE(built.IsOk()) << i << ": " << Describe(built);
+        }
+        graph->wanted.rendererKind = i % 2 ? RendererKind::Vmr9Windowed : RendererKind::Vmr7Windowed;
+        const OpResult rebuilt = graph->RebuildRenderer(clipping, &split, view);
+        ASSERT_TRUE(rebuilt.IsOk()) << i << ": " << Describe(rebuilt);
+        if (i % 50 == 0)
+            PumpFor(1);
+    }
+    graph->TearDown();
+    printf("1000 rebuilds in %lu ms\n", ::GetTickCount() - start);
+    const auto after = usage();
+    EXPECT_LT(after.first, before.first + 16u * 1024 * 1024) << "private bytes";
+    EXPECT_LT(after.second, before.second + 100) << "handles";
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+# The capture graph under Wine, against the registered demo camera and video filter.
+orvel_add_gtest(video_graph_win_tests
+  SOURCES video_graph_win_test.cpp
+  LIBS orvel_video_win orvel_program_driver psapi
+  PROPERTIES ${ORVEL_PROGRAM_LOCK}
+             FIXTURES_REQUIRED "OrvelVideoFilter_registered;OrvelDemoDevices_registered"
+             TIMEOUT 600)

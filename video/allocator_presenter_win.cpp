@@ -1,0 +1,244 @@
+#include "video/allocator_presenter_win.h"
+
+#include "magnifier/render_notice_win.h"
+#include "video/video_graph_win.h"
+
+namespace {
+
+// The monitor of the primary adapter, for the renderer's device hand-over.
+HMONITOR PrimaryMonitor(IDirect3D9* d3d)
+{
+    return d3d ? d3d->GetAdapterMonitor(D3DADAPTER_DEFAULT) : nullptr;
+}
+
+}  // namespace
+
+CAllocator::CAllocator(HRESULT* status, HWND window, VideoGraph* owner) : owner_(owner), window_(window)
+{
+    HRESULT result = E_FAIL;
+    if (!::IsWindow(window)) {
+        result = E_INVALIDARG;
+    } else {
+        d3d_.Attach(::Direct3DCreate9(D3D_SDK_VERSION));
+        result = d3d_ ? CreateDevice() : E_FAIL;
+    }
+    if (status)
+        *status = result;
+}
+
+CAllocator::~CAllocator()
+{
+    ReleaseSurfaces();
+    renderTarget_.Reset();
+    notify_.Reset();
+    device_.Reset();
+    d3d_.Reset();
+}
+
+HRESULT CAllocator::CreateDevice()
+{
+    device_.Reset();
+    D3DDISPLAYMODE mode{};
+    HRESULT hr = d3d_->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode);
+    if (FAILED(hr))
+        return hr;
+    D3DPRESENT_PARAMETERS parameters{};
+    parameters.BackBufferFormat = mode.Format;
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.hDeviceWindow = window_;
+    parameters.Windowed = TRUE;
+    hr = d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_,
+                            D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &parameters,
+                            device_.ReleaseAndGetAddressOf());
+    if (FAILED(hr))
+        return hr;
+    renderTarget_.Reset();
+    return device_->GetRenderTarget(0, renderTarget_.ReleaseAndGetAddressOf());
+}
+
+void CAllocator::ReleaseSurfaces()
+{
+    std::lock_guard<std::mutex> lock(surfacesLock_);
+    for (IDirect3DSurface9*& surface : surfaces_) {
+        if (surface) {
+            surface->Release();
+            surface = nullptr;
+        }
+    }
+}
+
+//---------------------------------------------------------------------------
+// IUnknown
+
+HRESULT CAllocator::QueryInterface(REFIID riid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    if (IsEqualIID(riid, IID_IVMRSurfaceAllocator9) || IsEqualIID(riid, IID_IUnknown)) {
+        *object = static_cast<IVMRSurfaceAllocator9*>(this);
+    } else if (IsEqualIID(riid, IID_IVMRImagePresenter9)) {
+        *object = static_cast<IVMRImagePresenter9*>(this);
+    } else {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+ULONG CAllocator::AddRef()
+{
+    return static_cast<ULONG>(++refCount_);
+}
+
+ULONG CAllocator::Release()
+{
+    const LONG count = --refCount_;
+    if (count == 0)
+        delete this;
+    return static_cast<ULONG>(count);
+}
+
+//---------------------------------------------------------------------------
+// IVMRSurfaceAllocator9
+
+HRESULT CAllocator::AdviseNotify(IVMRSurfaceAllocatorNotify9* notify)
+{
+    // The renderer may announce itself more than once; the same device is
+    // handed over each time.
+    notify_ = notify;
+    if (!notify_)
+        return E_POINTER;
+    return notify_->SetD3DDevice(device_.Get(), PrimaryMonitor(d3d_.Get()));
+}
+
+HRESULT CAllocator::InitializeDevice(DWORD_PTR /*userId*/, VMR9AllocationInfo* info, DWORD* buffers)
+{
+    if (!buffers || !info)
+        return E_POINTER;
+    if (!notify_)
+        return E_FAIL;
+    ReleaseSurfaces();
+    std::lock_guard<std::mutex> lock(surfacesLock_);
+    surfaces_.assign(*buffers, nullptr);
+    // System memory surfaces in X8R8G8B8 can always give a GDI device
+    // context, whatever the renderer asked for.
+    info->Pool = D3DPOOL_SYSTEMMEM;
+    info->Format = D3DFMT_X8R8G8B8;
+    videoWidth_ = info->dwWidth;
+    videoHeight_ = info->dwHeight;
+    if (surfaces_.empty())
+        return E_INVALIDARG;
+    return notify_->AllocateSurfaceHelper(info, buffers, surfaces_.data());
+}
+
+HRESULT CAllocator::TerminateDevice(DWORD_PTR /*userId*/)
+{
+    ReleaseSurfaces();
+    return S_OK;
+}
+
+HRESULT CAllocator::GetSurface(DWORD_PTR /*userId*/, DWORD index, DWORD /*flags*/, IDirect3DSurface9** surface)
+{
+    if (!surface)
+        return E_POINTER;
+    *surface = nullptr;
+    std::lock_guard<std::mutex> lock(surfacesLock_);
+    // An entry emptied by TerminateDevice and not refilled has nothing to give.
+    if (index >= surfaces_.size() || !surfaces_[index])
+        return E_FAIL;
+    *surface = surfaces_[index];
+    (*surface)->AddRef();
+    return S_OK;
+}
+
+//---------------------------------------------------------------------------
+// IVMRImagePresenter9
+
+HRESULT CAllocator::StartPresenting(DWORD_PTR /*userId*/)
+{
+    return device_ ? S_OK : E_FAIL;
+}
+
+HRESULT CAllocator::StopPresenting(DWORD_PTR /*userId*/)
+{
+    return S_OK;
+}
+
+HRESULT CAllocator::PresentImage(DWORD_PTR /*userId*/, VMR9PresentationInfo* info)
+{
+    const HRESULT drawn = DrawFrame(info);
+    if (drawn != D3DERR_DEVICELOST)
+        return drawn;
+    if (!device_ || device_->TestCooperativeLevel() != D3DERR_DEVICENOTRESET)
+        return S_OK;  // not ready yet: drop the frame, the renderer carries on
+    ReleaseSurfaces();
+    HRESULT hr = CreateDevice();
+    if (FAILED(hr))
+        return hr;
+    hr = notify_ ? notify_->ChangeD3DDevice(device_.Get(), PrimaryMonitor(d3d_.Get())) : E_FAIL;
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT CAllocator::DrawFrame(VMR9PresentationInfo* info)
+{
+    if (!info || !info->lpSurf)
+        return E_POINTER;
+    PresenterGeometry geometry = owner_ ? owner_->PublishedGeometry() : PresenterGeometry{};
+    // Until the geometry has been computed with the surfaces' size (it is
+    // first computed when the graph is built, before the renderer has
+    // allocated), the whole frame goes over the whole camera window.
+    if (geometry.sourceRect.Width() <= 0 || geometry.sourceRect.Height() <= 0)
+        geometry.sourceRect = {0, 0, static_cast<int32_t>(videoWidth_.load()), static_cast<int32_t>(videoHeight_.load())};
+    if (geometry.destRect.Width() <= 0 || geometry.destRect.Height() <= 0) {
+        const Rect camera = owner_ && owner_->splitState ? owner_->splitState->cameraWindowRect : Rect{};
+        geometry.destRect = {0, 0, camera.Width(), camera.Height()};
+    }
+
+    if (!renderStarted_.load()) {
+        // The magnifier learns which thread draws the video.
+        BeginMagnifierRender(geometry.activeMagnifier, geometry.processId, ::GetCurrentThreadId());
+        announcedTo_ = geometry.activeMagnifier;
+        announcedProcess_ = geometry.processId;
+        renderStarted_ = true;
+    }
+
+    HDC surfaceDc = nullptr;
+    const HRESULT hr = info->lpSurf->GetDC(&surfaceDc);
+    if (FAILED(hr))
+        return hr;
+    if (HDC screen = ::GetDC(nullptr)) {
+        if (clearPending_.load()) {
+            if (HBRUSH black = ::CreateSolidBrush(RGB(0, 0, 0))) {
+                const RECT area = {geometry.cameraArea.left, geometry.cameraArea.top, geometry.cameraArea.right,
+                                   geometry.cameraArea.bottom};
+                ::FillRect(screen, &area, black);
+                ::DeleteObject(black);
+                clearPending_ = false;
+            }
+        }
+        ::SetStretchBltMode(screen, COLORONCOLOR);
+        ::StretchBlt(screen, geometry.cameraWindowLeft + geometry.destRect.left,
+                     geometry.cameraWindowTop + geometry.destRect.top, geometry.destRect.Width(),
+                     geometry.destRect.Height(), surfaceDc, geometry.sourceRect.left, geometry.sourceRect.top,
+                     geometry.sourceRect.Width(), geometry.sourceRect.Height(), SRCCOPY);
+        ::ReleaseDC(nullptr, screen);
+    }
+    info->lpSurf->ReleaseDC(surfaceDc);
+    return S_OK;
+}
+
+HRESULT CAllocator::GetVideoSize(DWORD* width, DWORD* height) const
+{
+    if (width)
+        *width = videoWidth_;
+    if (height)
+        *height = videoHeight_;
+    return S_OK;
+}
+
+void CAllocator::EndMagnifierRender()
+{
+    if (renderStarted_.exchange(false))
+        ::EndMagnifierRender(announcedTo_, announcedProcess_);
+}

@@ -1,0 +1,79 @@
+// CAllocator: our allocator-presenter for the renderless VMR-9. The
+// renderer decodes into system-memory surfaces that we allocate through it;
+// every finished frame is stretched with GDI straight onto the screen, into
+// the camera window's place, so that a screen magnifier sharing the screen
+// sees the camera picture as part of the desktop.
+#pragma once
+
+#include <windows.h>
+
+#include <d3d9.h>
+#include <wrl/client.h>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "video/dshow_interfaces.h"
+#include "video/video_types.h"
+
+class VideoGraph;
+
+class CAllocator : public IVMRSurfaceAllocator9, public IVMRImagePresenter9 {
+public:
+    // `status` receives E_INVALIDARG for a window handle that is no window,
+    // E_FAIL without Direct3D, else the result of creating the device.
+    CAllocator(HRESULT* status, HWND window, VideoGraph* owner);
+    virtual ~CAllocator();
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    // IVMRSurfaceAllocator9
+    HRESULT STDMETHODCALLTYPE InitializeDevice(DWORD_PTR userId, VMR9AllocationInfo* info,
+                                               DWORD* buffers) override;
+    HRESULT STDMETHODCALLTYPE TerminateDevice(DWORD_PTR userId) override;
+    HRESULT STDMETHODCALLTYPE GetSurface(DWORD_PTR userId, DWORD index, DWORD flags,
+                                         IDirect3DSurface9** surface) override;
+    HRESULT STDMETHODCALLTYPE AdviseNotify(IVMRSurfaceAllocatorNotify9* notify) override;
+
+    // IVMRImagePresenter9
+    HRESULT STDMETHODCALLTYPE StartPresenting(DWORD_PTR userId) override;
+    HRESULT STDMETHODCALLTYPE StopPresenting(DWORD_PTR userId) override;
+    HRESULT STDMETHODCALLTYPE PresentImage(DWORD_PTR userId, VMR9PresentationInfo* info) override;
+
+    // The surface size of the renderer's last allocation.
+    HRESULT GetVideoSize(DWORD* width, DWORD* height) const;
+    // Rendering to the magnifier has ended; the next frame announces the
+    // drawing thread again.
+    void EndMagnifierRender();
+    // Paint the camera area black before the next frame.
+    void RequestClear() { clearPending_.store(true); }
+    bool ClearPending() const { return clearPending_.load(); }
+
+private:
+    HRESULT CreateDevice();
+    HRESULT DrawFrame(VMR9PresentationInfo* info);
+    void ReleaseSurfaces();
+
+    std::atomic<bool> renderStarted_{false};
+    std::atomic<bool> clearPending_{false};
+    std::atomic<DWORD> videoWidth_{0};
+    std::atomic<DWORD> videoHeight_{0};
+    VideoGraph* owner_;
+    HWND window_;
+    std::atomic<LONG> refCount_{1};
+    Microsoft::WRL::ComPtr<IDirect3D9> d3d_;
+    Microsoft::WRL::ComPtr<IDirect3DDevice9> device_;
+    Microsoft::WRL::ComPtr<IVMRSurfaceAllocatorNotify9> notify_;
+    // The renderer allocates on the graph's thread and fetches on its
+    // streaming thread.
+    std::mutex surfacesLock_;
+    std::vector<IDirect3DSurface9*> surfaces_;  // one reference each; entries may be null
+    Microsoft::WRL::ComPtr<IDirect3DSurface9> renderTarget_;
+    // The magnifier that was told about the drawing thread.
+    MagnifierKind announcedTo_ = MagnifierKind::None;
+    DWORD announcedProcess_ = 0;
+};

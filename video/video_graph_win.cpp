@@ -1,0 +1,627 @@
+#include "video/video_graph_win.h"
+
+#include "resources/resource.h"
+#include "video/allocator_presenter_win.h"
+
+using Microsoft::WRL::ComPtr;
+
+const ColourPair kColourPairs[kColourCombinationCount] = {
+    {{16, 128, 128}, {235, 128, 128}},  // black and white
+    {{16, 128, 128}, {82, 90, 240}},    // black and red
+    {{16, 128, 128}, {145, 54, 34}},    // black and green
+    {{16, 128, 128}, {41, 240, 110}},   // black and blue
+    {{16, 128, 128}, {170, 166, 16}},   // black and cyan
+    {{16, 128, 128}, {210, 16, 146}},   // black and yellow
+    {{16, 128, 128}, {107, 202, 222}},  // black and magenta
+    {{41, 240, 110}, {210, 16, 146}},   // blue and yellow
+};
+
+void DeleteMediaType(AM_MEDIA_TYPE* type)
+{
+    if (!type)
+        return;
+    if (type->cbFormat != 0)
+        ::CoTaskMemFree(type->pbFormat);
+    if (type->pUnk)
+        type->pUnk->Release();
+    ::CoTaskMemFree(type);
+}
+
+VideoGraph::VideoGraph() = default;
+
+VideoGraph::~VideoGraph()
+{
+    TearDown();
+}
+
+//---------------------------------------------------------------------------
+// Support
+
+HRESULT VideoGraph::FindFilterByFriendlyName(IBaseFilter** filter, REFCLSID category, const std::wstring& name)
+{
+    if (!filter)
+        return E_POINTER;
+    *filter = nullptr;
+    ComPtr<ICreateDevEnum> devices;
+    HRESULT hr = ::CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&devices));
+    if (FAILED(hr))
+        return hr;
+    ComPtr<IEnumMoniker> monikers;
+    if (devices->CreateClassEnumerator(category, &monikers, 0) != S_OK || !monikers)
+        return VFW_E_NOT_FOUND;
+
+    ComPtr<IMoniker> moniker;
+    while (monikers->Next(1, moniker.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+        ComPtr<IPropertyBag> bag;
+        if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag))))
+            continue;
+        VARIANT friendlyName;
+        ::VariantInit(&friendlyName);
+        bool matches = false;
+        if (SUCCEEDED(bag->Read(L"FriendlyName", &friendlyName, nullptr)) && friendlyName.vt == VT_BSTR &&
+            friendlyName.bstrVal) {
+            const std::wstring deviceName(friendlyName.bstrVal, ::SysStringLen(friendlyName.bstrVal));
+            matches = deviceName.compare(0, name.size(), name) == 0;
+        }
+        ::VariantClear(&friendlyName);
+        if (matches)
+            return moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, reinterpret_cast<void**>(filter));
+    }
+    return VFW_E_NOT_FOUND;
+}
+
+ComPtr<IPin> VideoGraph::FindPin(IBaseFilter* filter, bool input)
+{
+    if (!filter)
+        return nullptr;
+    ComPtr<IEnumPins> pins;
+    if (FAILED(filter->EnumPins(&pins)) || !pins)
+        return nullptr;
+    const PIN_DIRECTION wantedDirection = input ? PINDIR_INPUT : PINDIR_OUTPUT;
+    ComPtr<IPin> pin;
+    while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+        PIN_DIRECTION direction;
+        if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == wantedDirection)
+            return pin;
+    }
+    return nullptr;
+}
+
+HRESULT VideoGraph::AddFilterByClsid(IGraphBuilder* graph, REFCLSID clsid, const wchar_t* name,
+                                     IBaseFilter** filter)
+{
+    if (!graph || !filter)
+        return E_POINTER;
+    *filter = nullptr;
+    ComPtr<IBaseFilter> created;
+    HRESULT hr = ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&created));
+    if (SUCCEEDED(hr))
+        hr = graph->AddFilter(created.Get(), name);
+    if (SUCCEEDED(hr))
+        *filter = created.Detach();
+    return hr;
+}
+
+CLSID VideoGraph::SourceClassId() const
+{
+    CLSID clsid = GUID_NULL;
+    if (source_)
+        source_->GetClassID(&clsid);
+    return clsid;
+}
+
+bool VideoGraph::SourceIsHdCapture() const
+{
+    return IsEqualCLSID(SourceClassId(), CLSID_HdCaptureSource);
+}
+
+std::wstring VideoGraph::SourceName() const
+{
+    if (!source_)
+        return {};
+    FILTER_INFO info{};
+    if (FAILED(source_->QueryFilterInfo(&info)))
+        return {};
+    if (info.pGraph)
+        info.pGraph->Release();
+    return info.achName;
+}
+
+//---------------------------------------------------------------------------
+// Building
+
+OpResult VideoGraph::FailBuild(UINT messageId, HRESULT status)
+{
+    TearDown();
+    return OpResult(messageId, static_cast<uint32_t>(status));
+}
+
+OpResult VideoGraph::FailBuild(UINT messageId)
+{
+    TearDown();
+    return OpResult(messageId);
+}
+
+void VideoGraph::ChooseCaptureFormat(IPin* sourceOutput, bool hdSource)
+{
+    ComPtr<IAMStreamConfig> config;
+    if (FAILED(sourceOutput->QueryInterface(IID_PPV_ARGS(&config))))
+        return;
+    int count = 0, size = 0;
+    if (FAILED(config->GetNumberOfCapabilities(&count, &size)) || size < static_cast<int>(sizeof(VIDEO_STREAM_CONFIG_CAPS)))
+        return;
+    std::vector<BYTE> caps(static_cast<size_t>(size));
+    for (int index = 0; index < count; ++index) {
+        AM_MEDIA_TYPE* type = nullptr;
+        if (FAILED(config->GetStreamCaps(index, &type, caps.data())) || !type)
+            continue;
+        const auto* videoCaps = reinterpret_cast<const VIDEO_STREAM_CONFIG_CAPS*>(caps.data());
+        const bool wanted = hdSource ? (videoCaps->MaxOutputSize.cx == 1280 && videoCaps->MaxOutputSize.cy == 720 &&
+                                        videoCaps->MinFrameInterval == 166666)
+                                     : videoCaps->MaxOutputSize.cx == 640;
+        if (wanted)
+            config->SetFormat(type);
+        DeleteMediaType(type);
+        if (wanted)
+            return;
+    }
+}
+
+void VideoGraph::WriteStreamSettings()
+{
+    if (!settingsBlock_)
+        return;
+    settingsBlock_->rotation = wanted.rotation;
+    settingsBlock_->debugOutput = options.diag ? 1 : 0;
+    settingsBlock_->interlaced = wanted.deinterlace == DeinterlaceMode::ByRenderer ? 1 : 0;
+}
+
+OpResult VideoGraph::Build(const std::wstring& inputFilter, HWND target, SplitScreenState* split, HWND view)
+{
+    built_ = false;
+    running_ = false;
+
+    // 1. The filter graph manager.
+    HRESULT hr = ::CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&graph_));
+    if (FAILED(hr))
+        return FailBuild(IDS_NO_FILTER_GRAPH, hr);
+
+    // 2. The capture source.
+    hr = FindFilterByFriendlyName(source_.ReleaseAndGetAddressOf(), CLSID_VideoInputDeviceCategory, inputFilter);
+    if (FAILED(hr) || !source_)
+        return FailBuild(IDS_NO_INPUT_FILTER, FAILED(hr) ? hr : E_FAIL);
+    hr = graph_->AddFilter(source_.Get(), inputFilter.c_str());
+    if (FAILED(hr))
+        return FailBuild(IDS_NO_INPUT_FILTER, hr);
+
+    // 3. The source's picture controls; the HD source has its own set-up call.
+    const bool hdSource = SourceIsHdCapture();
+    if (hdSource) {
+        ComPtr<IUnknown> hdPrivate;
+        if (SUCCEEDED(source_->QueryInterface(IID_IHdCaptureSourcePrivate,
+                                              reinterpret_cast<void**>(hdPrivate.GetAddressOf()))) &&
+            hdPrivate) {
+            using SetupMethod = HRESULT(STDMETHODCALLTYPE*)(IUnknown*, ULONG_PTR, ULONG_PTR, ULONG_PTR);
+            auto vtable = *reinterpret_cast<SetupMethod**>(hdPrivate.Get());
+            vtable[17](hdPrivate.Get(), 0, 0, 0);
+        }
+    } else {
+        hr = source_.As(&sourceProcAmp_);
+        if (FAILED(hr))
+            return FailBuild(IDS_NO_INPUT_FILTER, hr);
+    }
+
+    // 4-5. The source's output and its capture format.
+    ComPtr<IPin> sourceOutput = FindPin(source_.Get(), false);
+    if (!sourceOutput)
+        return FailBuild(IDS_NO_PIN);
+    {
+        ComPtr<IAMStreamConfig> config;
+        hr = sourceOutput.As(&config);
+        if (FAILED(hr))
+            return FailBuild(IDS_NO_INPUT_FILTER, hr);
+    }
+    ChooseCaptureFormat(sourceOutput.Get(), hdSource);
+
+    // 6. Our video filter and its settings block.
+    hr = AddFilterByClsid(graph_.Get(), CLSID_OrvelVideoFilter, kOrvelVideoFilterName, filter_.ReleaseAndGetAddressOf());
+    if (FAILED(hr))
+        return FailBuild(IDS_NO_VIDEO_FILTER, hr);
+    if (SUCCEEDED(filter_.As(&filterControl_)))
+        filterControl_->GetSettingsBlock(&settingsBlock_);
+
+    // 7. Source → filter (unless the filter is to be left out).
+    if (!options.noVideoFilter) {
+        ComPtr<IPin> filterInput = FindPin(filter_.Get(), true);
+        if (!filterInput)
+            return FailBuild(IDS_NO_PIN);
+        graph_->Connect(sourceOutput.Get(), filterInput.Get());
+    }
+
+    // 8. Stream settings of the filter.
+    if (hdSource)
+        wanted.deinterlace = DeinterlaceMode::NoDeinterlacing;
+    WriteStreamSettings();
+
+    // 9-11. The renderer and the last connection.
+    ComPtr<IPin> filterOutput = FindPin(filter_.Get(), false);
+    if (!filterOutput)
+        return FailBuild(IDS_NO_PIN);
+    const OpResult renderer = CreateRenderer(target);
+    if (!renderer.IsOk()) {
+        TearDown();
+        return renderer;
+    }
+    ComPtr<IPin> rendererInput = FindPin(renderer_.Get(), true);
+    if (!rendererInput)
+        return FailBuild(IDS_NO_PIN);
+    graph_->Connect(options.noVideoFilter ? sourceOutput.Get() : filterOutput.Get(), rendererInput.Get());
+
+    // 12. The graph's control interfaces.
+    hr = graph_.As(&mediaControl_);
+    if (FAILED(hr))
+        return FailBuild(IDS_NO_MEDIA_CONTROL, hr);
+    hr = graph_.As(&videoWindow_);
+    if (FAILED(hr))
+        return FailBuild(IDS_NO_VIDEO_WINDOW, hr);
+    hr = graph_.As(&mediaEvent_);
+    if (FAILED(hr))
+        return FailBuild(IDS_NO_MEDIA_EVENT, hr);
+    hr = graph_.As(&basicVideo_);
+    if (FAILED(hr))
+        return FailBuild(IDS_NO_BASIC_VIDEO, hr);
+
+    // 13-16. Split state, video window, geometry.
+    splitState = split;
+    if (IsWindowedKind(wanted.rendererKind))
+        AttachVideoWindow(view);
+    built_ = true;
+    ApplyVideoGeometry(aspectMode);
+    RecordConfiguration();
+    return OpResult::Success();
+}
+
+OpResult VideoGraph::CreateRenderer(HWND target)
+{
+    if (SourceIsHdCapture() && wanted.rendererKind == RendererKind::Vmr9Windowed)
+        wanted.rendererKind = RendererKind::Vmr7Windowed;
+
+    const RendererKind kind = wanted.rendererKind;
+    const bool vmr9 = kind == RendererKind::Vmr9Windowed || kind == RendererKind::Vmr9Windowless ||
+                      kind == RendererKind::Vmr9Renderless;
+    const CLSID& clsid = kind == RendererKind::ClassicRenderer ? CLSID_VideoRenderer
+                         : kind == RendererKind::Vmr7Windowed  ? CLSID_VideoMixingRenderer
+                                                               : CLSID_VideoMixingRenderer9;
+    const wchar_t* name = kind == RendererKind::ClassicRenderer ? L"Video Renderer"
+                          : kind == RendererKind::Vmr7Windowed  ? L"VMR7"
+                                                                : L"VMR9";
+    HRESULT hr = AddFilterByClsid(graph_.Get(), clsid, name, renderer_.ReleaseAndGetAddressOf());
+    if (FAILED(hr))
+        return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
+
+    if (kind == RendererKind::ClassicRenderer)
+        renderer_.As(&directDrawControl_);
+    else if (vmr9)
+        renderer_.As(&filterConfig_);
+
+    if (kind == RendererKind::Vmr9Windowless) {
+        hr = filterConfig_ ? filterConfig_->SetRenderingMode(VMR9Mode_Windowless) : E_NOINTERFACE;
+        if (FAILED(hr))
+            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
+        hr = renderer_.As(&windowlessControl_);
+        if (SUCCEEDED(hr))
+            hr = windowlessControl_->SetVideoClippingWindow(target);
+        if (FAILED(hr))
+            return OpResult(IDS_RENDERER_PROPERTIES, static_cast<uint32_t>(hr));
+        // The border colour is cosmetic: a renderer that does not implement
+        // it still shows the picture.
+        hr = windowlessControl_->SetBorderColor(RGB(0, 0, 0));
+        if (FAILED(hr) && hr != E_NOTIMPL)
+            return OpResult(IDS_RENDERER_PROPERTIES, static_cast<uint32_t>(hr));
+        RECT client{};
+        ::GetClientRect(target, &client);
+        hr = windowlessControl_->SetVideoPosition(nullptr, &client);
+        if (FAILED(hr))
+            return OpResult(IDS_RENDERER_PROPERTIES, static_cast<uint32_t>(hr));
+        hr = windowlessControl_->SetAspectRatioMode(VMR9ARMode_None);
+        if (FAILED(hr))
+            return OpResult(IDS_RENDERER_PROPERTIES, static_cast<uint32_t>(hr));
+    } else if (kind == RendererKind::Vmr9Renderless) {
+        hr = filterConfig_ ? filterConfig_->SetRenderingMode(VMR9Mode_Renderless) : E_NOINTERFACE;
+        if (FAILED(hr))
+            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
+        hr = renderer_.As(&allocatorNotify_);
+        if (FAILED(hr))
+            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
+        HRESULT status = E_FAIL;
+        presenter_ = new (std::nothrow) CAllocator(&status, target, this);
+        if (!presenter_)
+            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(E_OUTOFMEMORY));
+        if (FAILED(status))
+            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(status));
+        hr = presenter_->QueryInterface(IID_PPV_ARGS(&surfaceAllocator_));
+        if (SUCCEEDED(hr))
+            hr = allocatorNotify_->AdviseSurfaceAllocator(0, surfaceAllocator_.Get());
+        if (SUCCEEDED(hr))
+            hr = surfaceAllocator_->AdviseNotify(allocatorNotify_.Get());
+        if (FAILED(hr))
+            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
+    } else if (kind == RendererKind::ClassicRenderer && directDrawControl_) {
+        directDrawControl_->SetSwitches(0);
+    }
+    return OpResult::Success();
+}
+
+void VideoGraph::ReleaseRenderer()
+{
+    windowlessControl_.Reset();
+    filterConfig_.Reset();
+    allocatorNotify_.Reset();
+    surfaceAllocator_.Reset();
+    videoWindow_.Reset();
+    basicVideo_.Reset();
+    directDrawControl_.Reset();
+    renderer_.Reset();
+    if (presenter_) {
+        presenter_->Release();
+        presenter_ = nullptr;
+    }
+}
+
+OpResult VideoGraph::TearDown()
+{
+    built_ = false;
+    Stop();
+    if (graph_) {
+        for (IBaseFilter* filter : {source_.Get(), filter_.Get(), renderer_.Get()})
+            if (filter)
+                graph_->RemoveFilter(filter);
+    }
+    source_.Reset();
+    sourceProcAmp_.Reset();
+    filterControl_.Reset();
+    settingsBlock_ = nullptr;
+    filter_.Reset();
+    ReleaseRenderer();
+    mediaControl_.Reset();
+    mediaEvent_.Reset();
+    graph_.Reset();
+    built_ = false;
+    running_ = false;
+    return OpResult::Success();
+}
+
+OpResult VideoGraph::Run()
+{
+    if (!mediaControl_)
+        return OpResult(IDS_GRAPH_NOT_STARTED);
+    if (FAILED(mediaControl_->Run()))
+        return OpResult(IDS_GRAPH_NOT_STARTED);
+    running_ = true;
+    return OpResult::Success();
+}
+
+OpResult VideoGraph::Stop()
+{
+    if (!mediaControl_)
+        return OpResult::Success();
+    if (FAILED(mediaControl_->Stop()))
+        return OpResult(IDS_GRAPH_NOT_STOPPED);
+    running_ = false;
+    return OpResult::Success();
+}
+
+bool VideoGraph::RendererConnected() const
+{
+    ComPtr<IPin> input = FindPin(renderer_.Get(), true);
+    ComPtr<IPin> peer;
+    return input && SUCCEEDED(input->ConnectedTo(&peer)) && peer;
+}
+
+void VideoGraph::DisconnectOutput(IPin* output)
+{
+    // Both ends: the graph may have put a converter between the output and
+    // the renderer, whose input would otherwise stay connected.
+    ComPtr<IPin> peer;
+    if (SUCCEEDED(output->ConnectedTo(&peer)) && peer)
+        graph_->Disconnect(peer.Get());
+    graph_->Disconnect(output);
+}
+
+void VideoGraph::RemoveIntermediateFilters()
+{
+    // Filters the graph inserted to make a connection (colour converters in
+    // front of a renderer that takes no YUV) belong to that connection.
+    ComPtr<IEnumFilters> filters;
+    if (FAILED(graph_->EnumFilters(&filters)) || !filters)
+        return;
+    std::vector<ComPtr<IBaseFilter>> extra;
+    ComPtr<IBaseFilter> filter;
+    while (filters->Next(1, filter.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+        if (filter.Get() != source_.Get() && filter.Get() != filter_.Get() && filter.Get() != renderer_.Get())
+            extra.push_back(filter);
+    }
+    filters.Reset();
+    for (const ComPtr<IBaseFilter>& remove : extra)
+        graph_->RemoveFilter(remove.Get());
+}
+
+OpResult VideoGraph::RebuildRenderer(HWND target, SplitScreenState* split, HWND view)
+{
+    built_ = false;
+    ComPtr<IPin> output = FindPin(options.noVideoFilter ? source_.Get() : filter_.Get(), false);
+    if (!output || !graph_)
+        return OpResult(IDS_NO_PIN);
+    DisconnectOutput(output.Get());
+    WriteStreamSettings();
+
+    if (renderer_)
+        graph_->RemoveFilter(renderer_.Get());
+    ReleaseRenderer();
+    RemoveIntermediateFilters();
+
+    const OpResult created = CreateRenderer(target);
+    if (!created.IsOk()) {
+        output.Reset();
+        TearDown();
+        return created;
+    }
+    ComPtr<IPin> rendererInput = FindPin(renderer_.Get(), true);
+    if (!rendererInput)
+        return OpResult(IDS_NO_PIN);
+    const HRESULT hr = graph_->Connect(output.Get(), rendererInput.Get());
+    output.Reset();
+    rendererInput.Reset();
+    if (hr != S_OK)
+        return OpResult(IDS_ERROR, static_cast<uint32_t>(hr));
+
+    HRESULT query = graph_.As(&videoWindow_);
+    if (FAILED(query)) {
+        TearDown();
+        return OpResult(IDS_NO_VIDEO_WINDOW, static_cast<uint32_t>(query));
+    }
+    query = graph_.As(&basicVideo_);
+    if (FAILED(query)) {
+        TearDown();
+        return OpResult(IDS_NO_BASIC_VIDEO, static_cast<uint32_t>(query));
+    }
+
+    splitState = split;
+    if (IsWindowedKind(wanted.rendererKind))
+        AttachVideoWindow(view);
+    built_ = true;
+    ApplyVideoGeometry(aspectMode);
+    RecordConfiguration();
+    return OpResult::Success();
+}
+
+OpResult VideoGraph::Reconnect()
+{
+    ComPtr<IPin> output = FindPin(filter_.Get(), false);
+    ComPtr<IPin> rendererInput = FindPin(renderer_.Get(), true);
+    if (!output || !rendererInput || !graph_)
+        return OpResult(IDS_NO_PIN);
+    DisconnectOutput(output.Get());
+    WriteStreamSettings();
+
+    // Taking the renderer out and in again drops its side of the old
+    // connection and whatever format it had settled on.
+    graph_->RemoveFilter(renderer_.Get());
+    RemoveIntermediateFilters();
+    graph_->AddFilter(renderer_.Get(), L"");
+
+    const HRESULT hr = graph_->Connect(output.Get(), rendererInput.Get());
+    if (hr != S_OK)
+        return OpResult(IDS_ERROR, static_cast<uint32_t>(hr));
+    ApplyVideoGeometry(aspectMode);
+    RecordConfiguration();
+    return OpResult::Success();
+}
+
+void VideoGraph::RecordConfiguration()
+{
+    inEffect_.configuration = wanted;
+    inEffect_.valid = true;
+}
+
+//---------------------------------------------------------------------------
+// Filter settings
+
+OpResult VideoGraph::SetReadingMode(uint32_t mode)
+{
+    readingMode = mode;
+    if (!settingsBlock_)
+        return OpResult(IDS_NOT_INITIALIZED);
+    switch (mode) {
+    case kNaturalPicture:
+        settingsBlock_->threshold = 0;
+        settingsBlock_->negative = 0;
+        settingsBlock_->twoColour = 0;
+        break;
+    case kPositiveReading:
+    case kNegativeReading:
+        settingsBlock_->threshold = 1;
+        settingsBlock_->negative = mode == kNegativeReading ? 1 : 0;
+        settingsBlock_->twoColour = colourCombination != 0 ? 1 : 0;
+        break;
+    default:
+        settingsBlock_->threshold = 0;
+        settingsBlock_->negative = 0;
+        break;
+    }
+    if ((mode == kPositiveReading || mode == kNegativeReading) && sourceProcAmp_) {
+        // Reading modes start from the camera's neutral picture.
+        for (long property : {VideoProcAmp_Brightness, VideoProcAmp_Contrast}) {
+            long minimum = 0, maximum = 0, step = 0, defaultValue = 0, flags = 0;
+            if (SUCCEEDED(sourceProcAmp_->GetRange(property, &minimum, &maximum, &step, &defaultValue, &flags)))
+                sourceProcAmp_->Set(property, defaultValue, VideoProcAmp_Flags_Manual);
+        }
+    }
+    filterControl_->ApplySettings();
+    return OpResult::Success();
+}
+
+OpResult VideoGraph::SetColourCombination(uint32_t index)
+{
+    colourCombination = index;
+    if (settingsBlock_ && index < kColourCombinationCount) {
+        const ColourPair& pair = kColourPairs[index];
+        std::copy(std::begin(pair.low), std::end(pair.low), settingsBlock_->lowColour);
+        std::copy(std::begin(pair.high), std::end(pair.high), settingsBlock_->highColour);
+        settingsBlock_->twoColour = index != 0 ? 1 : 0;
+        filterControl_->ApplySettings();
+    }
+    return OpResult::Success();
+}
+
+void VideoGraph::ApplyThresholdBand()
+{
+    if (!settingsBlock_)
+        return;
+    const int centre = contrastCentre;
+    const int width = contrastWidth;
+    const int half = width / 2;
+    settingsBlock_->thresholdLow = static_cast<uint8_t>(centre > half ? centre - half : 1);
+    const int high = centre - half + width;
+    settingsBlock_->thresholdHigh = static_cast<uint8_t>(high < 254 ? high : 254);
+    filterControl_->ApplySettings();
+}
+
+OpResult VideoGraph::SetContrastCentre(uint8_t centre)
+{
+    contrastCentre = centre;
+    ApplyThresholdBand();
+    return OpResult::Success();
+}
+
+OpResult VideoGraph::SetContrastWidth(uint8_t width)
+{
+    contrastWidth = width;
+    ApplyThresholdBand();
+    return OpResult::Success();
+}
+
+//---------------------------------------------------------------------------
+// Configuration
+
+void VideoGraph::ChooseConfiguration(const SplitScreenState& split, bool hdSource, const ConfigurationInputs& settings)
+{
+    ConfigurationInputs inputs = settings;
+    inputs.zoomTextVersion = static_cast<int32_t>(split.zoomText.version);
+    inputs.zoomTextEnabled = split.zoomText.enabled;
+    inputs.bridgePresent = split.bridgePresent;
+    inputs.splitPosition = split.position;
+    inputs.hdSource = hdSource;
+    wanted = ::ChooseConfiguration(wanted, inputs);
+}
+
+RebuildMode VideoGraph::GetRebuildMode()
+{
+    const RebuildDecision decision = ::GetRebuildMode(wanted, inEffect_, built_);
+    if (decision.rotateInPlace) {
+        if (settingsBlock_)
+            settingsBlock_->rotation = wanted.rotation;
+        inEffect_.configuration.rotation = wanted.rotation;
+    }
+    return decision.mode;
+}
