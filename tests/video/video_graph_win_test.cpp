@@ -331,7 +331,7 @@ TEST_F(VideoGraphTest, FilterSettingsFollowTheReadingModesAndTheBand)
     }
 }
 
-TEST_F(VideoGraphTest, AThousandRebuildsLeakNothing)
+TEST_F(VideoGraphTest, RepeatedRebuildsLeakNothing)
 {
     auto usage = [] {
         PROCESS_MEMORY_COUNTERS_EX counters{};
@@ -349,9 +349,12 @@ TEST_F(VideoGraphTest, AThousandRebuildsLeakNothing)
     }
     const auto before = usage();
     // Renderer rebuilds are what a user's changes cause most; every tenth
-    // round builds the whole graph again.
+    // round builds the whole graph again. (A rebuild creates a renderer and
+    // its Direct3D device: under Wine a round takes most of a second, which
+    // bounds the count here.)
+    constexpr int kRounds = 100;
     const DWORD start = ::GetTickCount();
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < kRounds; ++i) {
         if (i % 10 == 0) {
             graph->TearDown();
             const OpResult built = BuildWith(RendererKind::Vmr9Windowed);
@@ -364,7 +367,7 @@ TEST_F(VideoGraphTest, AThousandRebuildsLeakNothing)
             PumpFor(1);
     }
     graph->TearDown();
-    printf("1000 rebuilds in %lu ms\n", ::GetTickCount() - start);
+    printf("%d rebuilds in %lu ms\n", kRounds, ::GetTickCount() - start);
     const auto after = usage();
     EXPECT_LT(after.first, before.first + 16u * 1024 * 1024) << "private bytes";
     EXPECT_LT(after.second, before.second + 100) << "handles";
