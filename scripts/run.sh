@@ -42,4 +42,5 @@ fi
 sleep "${ORVEL_SCREENSHOT_DELAY:-6}"
 import -window root "$shot"
 orvel_log "screenshot saved: $shot"
-wine "$build/bin/close-program.exe" >/dev/null 2>&1 </dev/null || true
+# The program runs on the Wine desktop named above; the closer must too.
+wine explorer /desktop=OrvelStudio,1280x1024 "$build/bin/close-program.exe" >/dev/null 2>&1 </dev/null || true

@@ -178,19 +178,15 @@ bool Capture::SaveBmp(const std::wstring& path) const
     return true;
 }
 
-Capture CaptureClient(HWND window)
+Capture CaptureScreen(const RECT& area)
 {
     Capture capture;
-    RECT client{};
-    if (!::GetClientRect(window, &client))
+    capture.width = area.right - area.left;
+    capture.height = area.bottom - area.top;
+    if (capture.width <= 0 || capture.height <= 0) {
+        capture.width = capture.height = 0;
         return capture;
-    POINT origin{0, 0};
-    ::ClientToScreen(window, &origin);
-    capture.width = client.right;
-    capture.height = client.bottom;
-    if (capture.width <= 0 || capture.height <= 0)
-        return capture;
-
+    }
     HDC screen = ::GetDC(nullptr);
     HDC memory = ::CreateCompatibleDC(screen);
     BITMAPINFO info{};
@@ -203,7 +199,7 @@ Capture CaptureClient(HWND window)
     HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap) {
         HGDIOBJ old = ::SelectObject(memory, bitmap);
-        ::BitBlt(memory, 0, 0, capture.width, capture.height, screen, origin.x, origin.y, SRCCOPY);
+        ::BitBlt(memory, 0, 0, capture.width, capture.height, screen, area.left, area.top, SRCCOPY);
         ::GdiFlush();
         const auto* source = static_cast<const uint32_t*>(bits);
         capture.pixels.assign(source, source + static_cast<size_t>(capture.width) * capture.height);
@@ -211,10 +207,22 @@ Capture CaptureClient(HWND window)
             pixel &= 0x00FFFFFF;
         ::SelectObject(memory, old);
         ::DeleteObject(bitmap);
+    } else {
+        capture.width = capture.height = 0;
     }
     ::DeleteDC(memory);
     ::ReleaseDC(nullptr, screen);
     return capture;
+}
+
+Capture CaptureClient(HWND window)
+{
+    RECT client{};
+    if (!::GetClientRect(window, &client))
+        return {};
+    POINT origin{0, 0};
+    ::ClientToScreen(window, &origin);
+    return CaptureScreen({origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
 }
 
 ProgramUnderTest::ProgramUnderTest(std::wstring executable) : executable_(std::move(executable)) {}

@@ -61,6 +61,8 @@ struct Capture {
     bool SaveBmp(const std::wstring& path) const;
 };
 
+// Captures a rectangle of the screen (screen coordinates).
+Capture CaptureScreen(const RECT& area);
 // Captures the client area of a window from the screen.
 Capture CaptureClient(HWND window);
 

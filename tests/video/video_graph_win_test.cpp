@@ -19,6 +19,7 @@ namespace {
 
 using testing_support::Capture;
 using testing_support::CaptureClient;
+using testing_support::CaptureScreen;
 using testing_support::WaitFor;
 
 constexpr wchar_t kDemoCamera[] = L"Orvel Nomad";
@@ -58,36 +59,6 @@ bool LooksDrawn(const Capture& capture)
             colours.push_back(capture.At(x, y));
     std::sort(colours.begin(), colours.end());
     return std::unique(colours.begin(), colours.end()) - colours.begin() > 64;
-}
-
-// Reads the screen where a renderer without a window draws.
-Capture CaptureScreen(const RECT& area)
-{
-    Capture capture;
-    capture.width = area.right - area.left;
-    capture.height = area.bottom - area.top;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = capture.width;
-    info.bmiHeader.biHeight = -capture.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, capture.width, capture.height, screen, area.left, area.top, SRCCOPY);
-    ::GdiFlush();
-    const auto* source = static_cast<const uint32_t*>(bits);
-    capture.pixels.assign(source, source + static_cast<size_t>(capture.width) * capture.height);
-    for (uint32_t& pixel : capture.pixels)
-        pixel &= 0x00FFFFFF;
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    return capture;
 }
 
 // Waits for the picture, looking a few times a second (reading the screen
