@@ -1,16 +1,21 @@
 // The entry points of OrvelDemoDevices.dll, the in-process COM server of
 // the stand-in devices: the demo camera (also the Dazzle grabber), the HD
-// capture filter and the grabber's crossbar.
+// capture filter, the grabber's crossbar, and the colour converter that
+// stands in for the system's YUV-to-RGB decompressor.
 //
 // Registration lists one DirectShow video capture device per configured
 // instance (sim/stand_in_registry_win.h), under the instance's
 // FriendlyName, and one crossbar device per grabber; devices of this DLL
-// that are no longer configured go away. It runs in the Wine prefix of the
-// run and test commands; the program never registers it.
+// that are no longer configured go away. The colour converter is one
+// filter in the DirectShow filters category with normal merit, so that
+// intelligent connect inserts it before the classic Video Renderer. It
+// runs in the Wine prefix of the run and test commands; the program never
+// registers it.
 #include "framework/dshow/class_factory.h"
 #include "framework/dshow/registration.h"
 #include "framework/result_macros.h"
 #include "framework/unique_handle.h"
+#include "sim/colour_converter_win.h"
 #include "sim/demo_camera_win.h"
 #include "sim/demo_crossbar_win.h"
 #include "sim/stand_in_interfaces_win.h"
@@ -33,6 +38,8 @@ const dshow::FactoryTemplate kTemplates[] = {
      MERIT_DO_NOT_USE, nullptr, 0, nullptr},
     {L"Orvel Demo Crossbar", &sim::CLSID_OrvelDemoCrossbar, &sim::CDemoCrossbar::Create, false,
      MERIT_DO_NOT_USE, nullptr, 0, nullptr},
+    {sim::kColourConverterName, &sim::CLSID_OrvelColourConverter, &sim::CColourConverter::Create, false,
+     MERIT_NORMAL, nullptr, 0, nullptr},
 };
 
 const REGPINTYPES kCaptureTypes[] = {
@@ -48,6 +55,29 @@ REGFILTERPINS2 CapturePin() {
     pin.lpMediaType = kCaptureTypes;
     pin.clsPinCategory = &PIN_CATEGORY_CAPTURE;
     return pin;
+}
+
+const REGPINTYPES kConverterInputTypes[] = {
+    {&MEDIATYPE_Video, &MEDIASUBTYPE_YUY2},
+    {&MEDIATYPE_Video, &MEDIASUBTYPE_UYVY},
+};
+const REGPINTYPES kConverterOutputTypes[] = {
+    {&MEDIATYPE_Video, &MEDIASUBTYPE_RGB32},
+};
+
+// The converter's pins as the mapper lists them: what intelligent connect
+// matches against.
+HRESULT RegisterColourConverter() {
+    REGFILTERPINS2 pins[2] = {};
+    pins[0].cInstances = 1;
+    pins[0].nMediaTypes = ARRAYSIZE(kConverterInputTypes);
+    pins[0].lpMediaType = kConverterInputTypes;
+    pins[1].dwFlags = REG_PINFLAG_B_OUTPUT;
+    pins[1].cInstances = 1;
+    pins[1].nMediaTypes = ARRAYSIZE(kConverterOutputTypes);
+    pins[1].lpMediaType = kConverterOutputTypes;
+    return dshow::RegisterFilter(sim::CLSID_OrvelColourConverter, sim::kColourConverterName, MERIT_NORMAL,
+                                 ARRAYSIZE(pins), pins, &CLSID_LegacyAmFilterCategory, nullptr);
 }
 
 bool IsOurClass(const CLSID& clsid) {
@@ -131,8 +161,13 @@ HRESULT UpdateRegistration(bool registering) {
             }
             if (SUCCEEDED(hr))
                 hr = RegisterDevices();
+            if (SUCCEEDED(hr))
+                hr = RegisterColourConverter();
         } else {
-            hr = RemoveOurDevices(CLSID_VideoInputDeviceCategory);
+            hr = dshow::UnregisterFilter(sim::CLSID_OrvelColourConverter, &CLSID_LegacyAmFilterCategory, nullptr);
+            const HRESULT devices = RemoveOurDevices(CLSID_VideoInputDeviceCategory);
+            if (SUCCEEDED(hr))
+                hr = devices;
             const HRESULT crossbars = RemoveOurDevices(AM_KSCATEGORY_CROSSBAR);
             if (SUCCEEDED(hr))
                 hr = crossbars;

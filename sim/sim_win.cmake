@@ -1,7 +1,8 @@
 # Windows stand-ins of the devices outside the program: DirectShow capture
-# sources behind the simulated bridge, the HD capture filter and the
-# grabber's crossbar, in OrvelDemoDevices.dll. The run and test commands
-# register it in their Wine prefix; the program never does.
+# sources behind the simulated bridge, the HD capture filter, the
+# grabber's crossbar and the YUV-to-RGB converter a Windows system brings
+# for the classic Video Renderer, in OrvelDemoDevices.dll. The run and
+# test commands register it in their Wine prefix; the program never does.
 
 # The portable parts: instance configuration, record lines, the demo
 # picture.
@@ -20,9 +21,13 @@ add_library(orvel_stand_in_registry STATIC
   ${CMAKE_CURRENT_LIST_DIR}/stand_in_registry_win.cpp)
 target_link_libraries(orvel_stand_in_registry PUBLIC orvel_stand_in_model advapi32)
 
+# The colour converter touches every pixel of every frame: optimised too.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/colour_converter_win.cpp PROPERTIES COMPILE_OPTIONS -O2)
+
 # The COM objects, apart from the DLL's entry points (tests link them to
 # look at the picture and the devices in process).
 add_library(orvel_stand_in_devices STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/colour_converter_win.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_camera_win.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_crossbar_win.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_scene_win.cpp

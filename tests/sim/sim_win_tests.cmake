@@ -22,3 +22,13 @@ orvel_add_gtest(orvel_stand_in_model_tests
     ${CMAKE_CURRENT_LIST_DIR}/stand_in_records_win_test.cpp
   LIBS orvel_stand_in_devices
   PROPERTIES ${ORVEL_PROGRAM_LOCK})
+
+# The stand-in colour converter: listed for intelligent connect, and
+# between our filter and the classic Video Renderer the picture gets
+# through.
+orvel_add_gtest(orvel_colour_converter_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/colour_converter_win_test.cpp
+  LIBS ole32 oleaut32 strmiids uuid user32 gdi32
+  PROPERTIES ${ORVEL_PROGRAM_LOCK}
+             FIXTURES_REQUIRED "OrvelVideoFilter_registered;OrvelDemoDevices_registered")
+add_dependencies(orvel_colour_converter_tests OrvelDemoDevices OrvelVideoFilter)
