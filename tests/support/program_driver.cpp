@@ -178,6 +178,22 @@ bool Capture::SaveBmp(const std::wstring& path) const
     return true;
 }
 
+bool LooksLikeCameraPicture(const Capture& capture)
+{
+    if (capture.width < 8 || capture.height < 8)
+        return false;
+    int bright = 0, dark = 0, samples = 0;
+    for (int y = 0; y < capture.height; y += 4)
+        for (int x = 0; x < capture.width; x += 4) {
+            const uint32_t p = capture.At(x, y);
+            const int luma = (((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10;
+            bright += luma > 180;
+            dark += luma < 70;
+            ++samples;
+        }
+    return bright > samples / 20 && dark > samples / 50;
+}
+
 Capture CaptureScreen(const RECT& area)
 {
     Capture capture;

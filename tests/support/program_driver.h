@@ -61,6 +61,10 @@ struct Capture {
     bool SaveBmp(const std::wstring& path) const;
 };
 
+// True when a capture looks like the demo camera's picture: a bright page
+// with dark print over a good part of it (grey or black means no picture).
+bool LooksLikeCameraPicture(const Capture& capture);
+
 // Captures a rectangle of the screen (screen coordinates).
 Capture CaptureScreen(const RECT& area);
 // Captures the client area of a window from the screen.

@@ -24,22 +24,9 @@ using testing_support::WaitFor;
 
 constexpr wchar_t kDemoCamera[] = L"Orvel Nomad";
 
-// Picture content: a live camera picture has many colours and both bright
-// page and dark print; grey or black means no picture.
 bool LooksLikeThePicture(const Capture& capture)
 {
-    if (capture.width < 8 || capture.height < 8)
-        return false;
-    int bright = 0, dark = 0;
-    for (int y = 0; y < capture.height; y += 4)
-        for (int x = 0; x < capture.width; x += 4) {
-            const uint32_t p = capture.At(x, y);
-            const int luma = (((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10;
-            bright += luma > 180;
-            dark += luma < 70;
-        }
-    const int samples = (capture.width / 4) * (capture.height / 4);
-    return bright > samples / 20 && dark > samples / 50;
+    return testing_support::LooksLikeCameraPicture(capture);
 }
 
 std::string Describe(const OpResult& result)

@@ -5,3 +5,11 @@ orvel_add_gtest(video_graph_win_tests
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
              FIXTURES_REQUIRED "OrvelVideoFilter_registered;OrvelDemoDevices_registered"
              TIMEOUT 600)
+
+# The real program's picture with the demo camera.
+orvel_add_gtest(video_program_win_tests
+  SOURCES video_program_win_test.cpp
+  LIBS orvel_program_driver
+  PROPERTIES ${ORVEL_PROGRAM_LOCK}
+             FIXTURES_REQUIRED "OrvelVideoFilter_registered;OrvelDemoDevices_registered")
+add_dependencies(video_program_win_tests OrvelStudio)
