@@ -38,8 +38,15 @@ if ! xdotool search --name '^Orvel Studio$' >/dev/null 2>&1; then
   orvel_log "the Orvel Studio window did not appear"
   exit 1
 fi
+sleep 3
+# Wine on a virtual display leaves the accelerated renderers' video window
+# (an OpenGL child window) blank; the classic renderer draws with GDI and
+# shows the picture. So the screenshot is taken with "Video acceleration"
+# switched off, as a user of this set-up would do.
+orvel_log "switching video acceleration off for the screenshot"
+wine explorer /desktop=OrvelStudio,1280x1024 "$build/bin/send-command.exe" 140 >/dev/null 2>&1 </dev/null || true
 # Give the picture a moment to arrive before the screenshot.
-sleep "${ORVEL_SCREENSHOT_DELAY:-6}"
+sleep "${ORVEL_SCREENSHOT_DELAY:-5}"
 import -window root "$shot"
 orvel_log "screenshot saved: $shot"
 # The program runs on the Wine desktop named above; the closer must too.
