@@ -15,6 +15,13 @@
 // The table path looks each output pair up whole (LevelTables::pair) by the
 // two source lumas that make it, gathered into a 16-bit index with a few
 // shifts and masks over 64-bit loads.
+//
+// The vector walks do the same with SSE2 (and SSSE3 for the half-turn
+// copy): indices of eight pairs are packed in one vector and the looked-up
+// pairs stored 16 bytes at a time; quarter turns go in 8 x 8 micro-tiles
+// (a transpose of pairs in registers for the copy path, eight columns of
+// four looked-up pairs for the table path) with the next tile's input
+// prefetched. They leave the ragged edges of a frame to the portable loops.
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -22,11 +29,26 @@
 
 #include "filter/transform_walk.h"
 
-// SSE2 where the compiler targets it (x86-64, or i686 with -msse2); the
-// portable loops alone otherwise, or when asked to (for testing them).
-#if defined(__SSE2__) && !defined(ORVEL_TRANSFORM_PORTABLE_ONLY)
+// SSE2 and SSSE3 walks on x86 with GCC or Clang, chosen per frame by what
+// the processor has: the functions that use them are compiled for those
+// instruction sets by attribute, so the 32-bit build (which targets
+// processors without SSE2) carries them too and still runs the portable
+// loops on a processor without. The portable loops alone when asked to
+// (for testing them).
+#if (defined(__i386__) || defined(__x86_64__)) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(ORVEL_TRANSFORM_PORTABLE_ONLY)
 #define ORVEL_TRANSFORM_SSE2 1
 #include <emmintrin.h>
+#include <tmmintrin.h>
+#define ORVEL_SSE2 __attribute__((target("sse2")))
+#define ORVEL_SSSE3 __attribute__((target("ssse3")))
+// Entry points of the vector walks: 32-bit Windows promises only 4-byte
+// stack alignment to a thread, and spilled vectors need 16.
+#if defined(__i386__)
+#define ORVEL_SIMD_ENTRY __attribute__((force_align_arg_pointer))
+#else
+#define ORVEL_SIMD_ENTRY
+#endif
 #endif
 
 static_assert(std::endian::native == std::endian::little,
@@ -130,24 +152,27 @@ uint64_t LookUpTwoTurned(uint64_t pairs, Lookup look) {
     return static_cast<uint64_t>(look(index & kLow16)) << 32 | look((index >> 32) & kLow16);
 }
 
+// Pairs [j, pairs) of one upright row.
+template <bool kLumaFirst, class Lookup>
+void LookUpUprightRow(const uint8_t* src, uint8_t* dst, int j, int pairs, Lookup look) {
+    // Four pairs per step: independent look-ups keep the loads busy.
+    for (; j + 4 <= pairs; j += 4) {
+        const uint64_t a = Load64(src + 4 * j);
+        const uint64_t b = Load64(src + 4 * j + 8);
+        Store64(dst + 4 * j, LookUpTwo<kLumaFirst>(a, look));
+        Store64(dst + 4 * j + 8, LookUpTwo<kLumaFirst>(b, look));
+    }
+    for (; j < pairs; ++j) {
+        Store32(dst + 4 * j,
+                static_cast<uint32_t>(LookUpTwo<kLumaFirst>(Load32(src + 4 * j), look)));
+    }
+}
+
 template <bool kLumaFirst, class Lookup>
 void LookUpUpright(const Frames& f, Lookup look) {
-    const int pairs = f.walkWidth / 2;
     for (int r = 0; r < f.walkHeight; ++r) {
-        const uint8_t* src = f.in + r * f.inStride;
-        uint8_t* dst = f.out + r * f.outStride;
-        int j = 0;
-        // Four pairs per step: independent look-ups keep the loads busy.
-        for (; j + 4 <= pairs; j += 4) {
-            const uint64_t a = Load64(src + 4 * j);
-            const uint64_t b = Load64(src + 4 * j + 8);
-            Store64(dst + 4 * j, LookUpTwo<kLumaFirst>(a, look));
-            Store64(dst + 4 * j + 8, LookUpTwo<kLumaFirst>(b, look));
-        }
-        for (; j < pairs; ++j) {
-            Store32(dst + 4 * j,
-                    static_cast<uint32_t>(LookUpTwo<kLumaFirst>(Load32(src + 4 * j), look)));
-        }
+        LookUpUprightRow<kLumaFirst>(f.in + r * f.inStride, f.out + r * f.outStride, 0,
+                                     f.walkWidth / 2, look);
     }
 }
 
@@ -161,57 +186,57 @@ uint32_t SwapLumas(uint32_t pair) {
     return (pair & ~luma) | (std::rotr(pair, 16) & luma);
 }
 
+// Pairs [j, pairs) of one row of a half turn; `end` is the end of the
+// output row's mapped pixels.
+template <bool kLumaFirst>
+void CopyHalfTurnRow(const uint8_t* src, uint8_t* end, int j, int pairs) {
+    for (; j + 2 <= pairs; j += 2) {
+        const uint64_t x = Load64(src + 4 * j);
+        const uint64_t o = static_cast<uint64_t>(SwapLumas<kLumaFirst>(static_cast<uint32_t>(x)))
+                               << 32 |
+                           SwapLumas<kLumaFirst>(static_cast<uint32_t>(x >> 32));
+        Store64(end - 4 * (j + 2), o);
+    }
+    if (j < pairs) {
+        Store32(end - 4 * (j + 1), SwapLumas<kLumaFirst>(Load32(src + 4 * j)));
+    }
+}
+
+// The end of the mapped pixels of the output row that input row q becomes;
+// the pair of input column 0 goes just before it.
+inline uint8_t* HalfTurnRowEnd(const Frames& f, int q) {
+    return f.out + (f.outHeight - 1 - q) * f.outStride + 2 * f.outWidth;
+}
+
 template <bool kLumaFirst>
 void CopyHalfTurn(const Frames& f) {
     const int pairs = f.walkWidth / 2;
     for (int q = 0; q < f.walkHeight; ++q) {
-        const uint8_t* src = f.in + q * f.inStride;
-        // The pair of input column 0 goes just before the end of the row.
-        uint8_t* end = f.out + (f.outHeight - 1 - q) * f.outStride + 2 * f.outWidth;
-        int j = 0;
-#if defined(ORVEL_TRANSFORM_SSE2)
-        const __m128i luma = _mm_set1_epi32(static_cast<int>(Layout<kLumaFirst>::kLuma));
-        for (; j + 4 <= pairs; j += 4) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * j));
-            const __m128i reversed = _mm_shuffle_epi32(x, _MM_SHUFFLE(0, 1, 2, 3));
-            const __m128i swapped = _mm_shufflehi_epi16(
-                _mm_shufflelo_epi16(reversed, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));
-            const __m128i o = _mm_or_si128(_mm_andnot_si128(luma, reversed),
-                                           _mm_and_si128(luma, swapped));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 4 * (j + 4)), o);
-        }
-#endif
-        for (; j + 2 <= pairs; j += 2) {
-            const uint64_t x = Load64(src + 4 * j);
-            const uint64_t o = static_cast<uint64_t>(SwapLumas<kLumaFirst>(static_cast<uint32_t>(x)))
-                                   << 32 |
-                               SwapLumas<kLumaFirst>(static_cast<uint32_t>(x >> 32));
-            Store64(end - 4 * (j + 2), o);
-        }
-        if (j < pairs) {
-            Store32(end - 4 * (j + 1), SwapLumas<kLumaFirst>(Load32(src + 4 * j)));
-        }
+        CopyHalfTurnRow<kLumaFirst>(f.in + q * f.inStride, HalfTurnRowEnd(f, q), 0, pairs);
+    }
+}
+
+// Pairs [j, pairs) of one row of a half turn.
+template <bool kLumaFirst, class Lookup>
+void LookUpHalfTurnRow(const uint8_t* src, uint8_t* end, int j, int pairs, Lookup look) {
+    for (; j + 4 <= pairs; j += 4) {
+        const uint64_t a = Load64(src + 4 * j);
+        const uint64_t b = Load64(src + 4 * j + 8);
+        Store64(end - 4 * (j + 2), LookUpTwoTurned<kLumaFirst>(a, look));
+        Store64(end - 4 * (j + 4), LookUpTwoTurned<kLumaFirst>(b, look));
+    }
+    for (; j < pairs; ++j) {
+        // Only the lower lane is used: the pair lands in the upper half.
+        Store32(end - 4 * (j + 1),
+                static_cast<uint32_t>(LookUpTwoTurned<kLumaFirst>(Load32(src + 4 * j), look) >> 32));
     }
 }
 
 template <bool kLumaFirst, class Lookup>
 void LookUpHalfTurn(const Frames& f, Lookup look) {
-    const int pairs = f.walkWidth / 2;
     for (int q = 0; q < f.walkHeight; ++q) {
-        const uint8_t* src = f.in + q * f.inStride;
-        uint8_t* end = f.out + (f.outHeight - 1 - q) * f.outStride + 2 * f.outWidth;
-        int j = 0;
-        for (; j + 4 <= pairs; j += 4) {
-            const uint64_t a = Load64(src + 4 * j);
-            const uint64_t b = Load64(src + 4 * j + 8);
-            Store64(end - 4 * (j + 2), LookUpTwoTurned<kLumaFirst>(a, look));
-            Store64(end - 4 * (j + 4), LookUpTwoTurned<kLumaFirst>(b, look));
-        }
-        for (; j < pairs; ++j) {
-            // Only the lower lane is used: the pair lands in the upper half.
-            Store32(end - 4 * (j + 1),
-                    static_cast<uint32_t>(LookUpTwoTurned<kLumaFirst>(Load32(src + 4 * j), look) >> 32));
-        }
+        LookUpHalfTurnRow<kLumaFirst>(f.in + q * f.inStride, HalfTurnRowEnd(f, q), 0,
+                                      f.walkWidth / 2, look);
     }
 }
 
@@ -337,7 +362,7 @@ struct QuarterTurn {
     // Blocks of rows r .. r + 7 and columns c .. c + 7, copy path: per row
     // pair the upper and lower pairs of four blocks, then a 4 x 4 transpose
     // of pairs gives 16 bytes of each of eight output rows.
-    void CopyOctet(int r, int c) const {
+    ORVEL_SSE2 void CopyOctet(int r, int c) const {
         const __m128i firstWord = _mm_set1_epi32(static_cast<int>(L::kFirstWord));
         const __m128i secondWord = _mm_set1_epi32(static_cast<int>(L::kSecondWord));
         const __m128i luma0 = _mm_set1_epi32(static_cast<int>(L::kLuma0));
@@ -372,7 +397,62 @@ struct QuarterTurn {
         }
     }
 
-    static void Transpose(__m128i v[4]) {
+    // The same blocks, table path: per row pair the indices of the pairs
+    // of eight input columns (first-row luma | second-row luma << 8), then
+    // per input column the four pairs of one output row, stored whole.
+    ORVEL_SSE2 void LookUpOctet(int r, int c, const uint32_t* pair) const {
+        __m128i index[4];
+        for (int k = 0; k < 4; ++k) {
+            const int rk = r + 2 * (kClockwise ? 3 - k : k);
+            const __m128i first =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(FirstRow(rk) + 2 * c));
+            const __m128i second =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(SecondRow(rk) + 2 * c));
+            if (kLumaFirst) {
+                index[k] = _mm_or_si128(_mm_and_si128(first, _mm_set1_epi16(0x00FF)),
+                                        _mm_slli_epi16(second, 8));
+            } else {
+                index[k] = _mm_or_si128(
+                    _mm_srli_epi16(first, 8),
+                    _mm_and_si128(second, _mm_set1_epi16(static_cast<short>(0xFF00))));
+            }
+        }
+        uint8_t* p = Place(kClockwise ? r + 6 : r, c);
+        LookUpColumn<0>(p, index, pair);
+        LookUpColumn<1>(p, index, pair);
+        LookUpColumn<2>(p, index, pair);
+        LookUpColumn<3>(p, index, pair);
+        LookUpColumn<4>(p, index, pair);
+        LookUpColumn<5>(p, index, pair);
+        LookUpColumn<6>(p, index, pair);
+        LookUpColumn<7>(p, index, pair);
+    }
+
+    // The four pairs that input column c + kJ gives the row pairs of an
+    // octet, looked up by their indices (lane kJ of each row pair's) and
+    // stored as 16 bytes of one output row.
+    template <int kJ>
+    ORVEL_SSE2 void LookUpColumn(uint8_t* p, const __m128i index[4], const uint32_t* pair) const {
+        const __m128i lo = _mm_unpacklo_epi32(Word<kJ>(index[0], pair), Word<kJ>(index[1], pair));
+        const __m128i hi = _mm_unpacklo_epi32(Word<kJ>(index[2], pair), Word<kJ>(index[3], pair));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + kJ * perColumn), _mm_unpacklo_epi64(lo, hi));
+    }
+
+    template <int kJ>
+    ORVEL_SSE2 static __m128i Word(__m128i index, const uint32_t* pair) {
+        return _mm_cvtsi32_si128(static_cast<int>(pair[_mm_extract_epi16(index, kJ)]));
+    }
+
+    // Asks for the input rows of the blocks at rows r .. r + 7 and columns
+    // c .. c + 7 ahead of their use.
+    ORVEL_SSE2 void Prefetch(int r, int c) const {
+        for (int k = 0; k < 8; ++k) {
+            _mm_prefetch(reinterpret_cast<const char*>(f.in + (r + k) * f.inStride + 2 * c),
+                         _MM_HINT_T0);
+        }
+    }
+
+    ORVEL_SSE2 static void Transpose(__m128i v[4]) {
         const __m128i t0 = _mm_unpacklo_epi32(v[0], v[1]);
         const __m128i t1 = _mm_unpacklo_epi32(v[2], v[3]);
         const __m128i t2 = _mm_unpackhi_epi32(v[0], v[1]);
@@ -424,21 +504,7 @@ void CopyQuarterTurn(const Frames& f) {
     const QuarterTurn<kLumaFirst, kClockwise> q(f);
     auto quad = [&](int r, int c) { q.CopyQuad(r, c); };
     auto block = [&](int r, int c) { q.CopyBlock(r, c); };
-    ForEachTile(f, [&](int r0, int r1, int c0, int c1) {
-#if defined(ORVEL_TRANSFORM_SSE2)
-        const int r8 = r0 + ((r1 - r0) & ~7);
-        const int c8 = c0 + ((c1 - c0) & ~7);
-        for (int c = c0; c < c8; c += 8) {
-            for (int r = r0; r < r8; r += 8) {
-                q.CopyOctet(r, c);
-            }
-        }
-        WalkRegion(r8, r1, c0, c8, quad, block);
-        WalkRegion(r0, r1, c8, c1, quad, block);
-#else
-        WalkRegion(r0, r1, c0, c1, quad, block);
-#endif
-    });
+    ForEachTile(f, [&](int r0, int r1, int c0, int c1) { WalkRegion(r0, r1, c0, c1, quad, block); });
 }
 
 template <bool kLumaFirst, bool kClockwise, class Lookup>
@@ -448,6 +514,255 @@ void LookUpQuarterTurn(const Frames& f, Lookup look) {
     auto block = [&](int r, int c) { q.LookUpBlock(r, c, look); };
     ForEachTile(f, [&](int r0, int r1, int c0, int c1) { WalkRegion(r0, r1, c0, c1, quad, block); });
 }
+
+//--------------------------------------------------------------------------
+// Vector walks
+
+#if defined(ORVEL_TRANSFORM_SSE2)
+
+bool HaveSse2() {
+#if defined(__SSE2__)
+    return true;
+#else
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("sse2") != 0;
+    }();
+    return has;
+#endif
+}
+
+bool HaveSsse3() {
+#if defined(__SSSE3__)
+    return true;
+#else
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return has;
+#endif
+}
+
+// Half turn with SSSE3: one byte shuffle reverses four pairs and swaps the
+// lumas of each.
+template <bool kLumaFirst>
+ORVEL_SIMD_ENTRY ORVEL_SSSE3 void CopyHalfTurnSsse3(const Frames& f) {
+    // Output pair j is input pair 3 - j with its luma bytes exchanged.
+    const __m128i order = kLumaFirst ? _mm_setr_epi8(14, 13, 12, 15, 10, 9, 8, 11, 6, 5, 4, 7, 2, 1, 0, 3)
+                                     : _mm_setr_epi8(12, 15, 14, 13, 8, 11, 10, 9, 4, 7, 6, 5, 0, 3, 2, 1);
+    const int pairs = f.walkWidth / 2;
+    for (int q = 0; q < f.walkHeight; ++q) {
+        const uint8_t* src = f.in + q * f.inStride;
+        uint8_t* end = HalfTurnRowEnd(f, q);
+        int j = 0;
+        for (; j + 8 <= pairs; j += 8) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * j));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * j + 16));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 4 * (j + 4)), _mm_shuffle_epi8(a, order));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 4 * (j + 8)), _mm_shuffle_epi8(b, order));
+        }
+        CopyHalfTurnRow<kLumaFirst>(src, end, j, pairs);
+    }
+}
+
+// The same with SSE2 word shuffles and masks.
+template <bool kLumaFirst>
+ORVEL_SIMD_ENTRY ORVEL_SSE2 void CopyHalfTurnSse2(const Frames& f) {
+    const __m128i luma = _mm_set1_epi32(static_cast<int>(Layout<kLumaFirst>::kLuma));
+    const int pairs = f.walkWidth / 2;
+    for (int q = 0; q < f.walkHeight; ++q) {
+        const uint8_t* src = f.in + q * f.inStride;
+        uint8_t* end = HalfTurnRowEnd(f, q);
+        int j = 0;
+        for (; j + 4 <= pairs; j += 4) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * j));
+            const __m128i reversed = _mm_shuffle_epi32(x, _MM_SHUFFLE(0, 1, 2, 3));
+            const __m128i swapped = _mm_shufflehi_epi16(
+                _mm_shufflelo_epi16(reversed, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));
+            const __m128i o = _mm_or_si128(_mm_andnot_si128(luma, reversed),
+                                           _mm_and_si128(luma, swapped));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 4 * (j + 4)), o);
+        }
+        CopyHalfTurnRow<kLumaFirst>(src, end, j, pairs);
+    }
+}
+
+// The pair-table indices (first luma | second luma << 8) of the eight
+// pairs in 32 bytes of one row, or with the two lumas exchanged.
+template <bool kLumaFirst, bool kSwapped>
+ORVEL_SSE2 __m128i PairIndices(const uint8_t* src) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
+    __m128i lumas;
+    if (kLumaFirst) {
+        const __m128i low = _mm_set1_epi16(0x00FF);
+        lumas = _mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low));
+    } else {
+        lumas = _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8));
+    }
+    if (kSwapped) {
+        lumas = _mm_or_si128(_mm_slli_epi16(lumas, 8), _mm_srli_epi16(lumas, 8));
+    }
+    return lumas;
+}
+
+// Four looked-up pairs as one vector, a first.
+ORVEL_SSE2 inline __m128i Gather4(const uint32_t* pair, unsigned a, unsigned b, unsigned c,
+                                  unsigned d) {
+    const __m128i lo = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[a])),
+                                          _mm_cvtsi32_si128(static_cast<int>(pair[b])));
+    const __m128i hi = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[c])),
+                                          _mm_cvtsi32_si128(static_cast<int>(pair[d])));
+    return _mm_unpacklo_epi64(lo, hi);
+}
+
+// Table path upright (kHalf false) or turned half round, eight pairs a
+// step: indices built in vectors, looked up from memory, stored whole.
+template <bool kLumaFirst, bool kHalf>
+ORVEL_SIMD_ENTRY ORVEL_SSE2 void LookUpRowsSse2(const Frames& f, const uint32_t* pair) {
+    const int pairs = f.walkWidth / 2;
+    for (int q = 0; q < f.walkHeight; ++q) {
+        const uint8_t* src = f.in + q * f.inStride;
+        uint8_t* dst = kHalf ? HalfTurnRowEnd(f, q) : f.out + q * f.outStride;
+        int j = 0;
+        for (; j + 8 <= pairs; j += 8) {
+            const __m128i iv = PairIndices<kLumaFirst, kHalf>(src + 4 * j);
+            // Word extracts rather than a store and reloads: they keep the
+            // load ports for the look-ups.
+            const unsigned index[8] = {
+                static_cast<unsigned>(_mm_extract_epi16(iv, 0)),
+                static_cast<unsigned>(_mm_extract_epi16(iv, 1)),
+                static_cast<unsigned>(_mm_extract_epi16(iv, 2)),
+                static_cast<unsigned>(_mm_extract_epi16(iv, 3)),
+                static_cast<unsigned>(_mm_extract_epi16(iv, 4)),
+                static_cast<unsigned>(_mm_extract_epi16(iv, 5)),
+                static_cast<unsigned>(_mm_extract_epi16(iv, 6)),
+                static_cast<unsigned>(_mm_extract_epi16(iv, 7)),
+            };
+            if (kHalf) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst - 4 * (j + 8)),
+                                 Gather4(pair, index[7], index[6], index[5], index[4]));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst - 4 * (j + 4)),
+                                 Gather4(pair, index[3], index[2], index[1], index[0]));
+            } else {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * j),
+                                 Gather4(pair, index[0], index[1], index[2], index[3]));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * j + 16),
+                                 Gather4(pair, index[4], index[5], index[6], index[7]));
+            }
+        }
+        if (kHalf) {
+            LookUpHalfTurnRow<kLumaFirst>(src, dst, j, pairs, PairedLookup{pair});
+        } else {
+            LookUpUprightRow<kLumaFirst>(src, dst, j, pairs, PairedLookup{pair});
+        }
+    }
+}
+
+// Quarter turns in 8 x 8 micro-tiles inside the tiles, band of input rows
+// by band, so that the input is read along its rows; the next tile's input
+// is asked for ahead. The copy path when kTable is false (`pair` unused).
+template <bool kLumaFirst, bool kClockwise, bool kTable>
+ORVEL_SIMD_ENTRY ORVEL_SSE2 void QuarterTurnSse2(const Frames& f, const uint32_t* pair) {
+    const QuarterTurn<kLumaFirst, kClockwise> q(f);
+    const PairedLookup look{pair};
+    auto quad = [&](int r, int c) {
+        if (kTable) {
+            q.LookUpQuad(r, c, look);
+        } else {
+            q.CopyQuad(r, c);
+        }
+    };
+    auto block = [&](int r, int c) {
+        if (kTable) {
+            q.LookUpBlock(r, c, look);
+        } else {
+            q.CopyBlock(r, c);
+        }
+    };
+    for (int r0 = 0; r0 < f.walkHeight; r0 += kTile) {
+        const int r1 = std::min(r0 + kTile, f.walkHeight);
+        for (int c0 = 0; c0 < f.walkWidth; c0 += kTile) {
+            const int c1 = std::min(c0 + kTile, f.walkWidth);
+            const int r8 = r0 + ((r1 - r0) & ~7);
+            const int c8 = c0 + ((c1 - c0) & ~7);
+            for (int c = c0; c < c8; c += 8) {
+                for (int r = r0; r < r8; r += 8) {
+                    // The tile to the right is next in this band of rows:
+                    // ask for its input while this one's is being turned.
+                    if (c + kTile + 8 <= f.walkWidth) {
+                        q.Prefetch(r, c + kTile);
+                    }
+                    if (kTable) {
+                        q.LookUpOctet(r, c, pair);
+                    } else {
+                        q.CopyOctet(r, c);
+                    }
+                }
+            }
+            WalkRegion(r8, r1, c0, c8, quad, block);
+            WalkRegion(r0, r1, c8, c1, quad, block);
+        }
+    }
+}
+
+// Runs the frame with vector walks where there are some for it and the
+// processor has them; false when the portable loops must do it.
+template <bool kLumaFirst>
+bool WalkVector(const WalkJob& job, const Frames& f) {
+    if (!HaveSse2()) {
+        return false;
+    }
+    if (!job.tables) {
+        switch (job.rotation) {
+        case 1:
+            QuarterTurnSse2<kLumaFirst, false, false>(f, nullptr);
+            return true;
+        case 2:
+            if (HaveSsse3()) {
+                CopyHalfTurnSsse3<kLumaFirst>(f);
+            } else {
+                CopyHalfTurnSse2<kLumaFirst>(f);
+            }
+            return true;
+        case 3:
+            QuarterTurnSse2<kLumaFirst, true, false>(f, nullptr);
+            return true;
+        default:
+            return false;  // upright copies are memcpy already
+        }
+    }
+    // Pairs that start at an odd output column take the split look-ups,
+    // left to the portable loops.
+    if (job.rotation >= 2 && job.out.width % 2 != 0) {
+        return false;
+    }
+    const uint32_t* pair = job.tables->pair[kLumaFirst ? 0 : 1];
+    switch (job.rotation) {
+    case 0:
+        LookUpRowsSse2<kLumaFirst, false>(f, pair);
+        return true;
+    case 1:
+        QuarterTurnSse2<kLumaFirst, false, true>(f, pair);
+        return true;
+    case 2:
+        LookUpRowsSse2<kLumaFirst, true>(f, pair);
+        return true;
+    default:
+        QuarterTurnSse2<kLumaFirst, true, true>(f, pair);
+        return true;
+    }
+}
+
+#else
+
+template <bool kLumaFirst>
+bool WalkVector(const WalkJob&, const Frames&) {
+    return false;
+}
+
+#endif
 
 //--------------------------------------------------------------------------
 
@@ -471,6 +786,9 @@ void LookUp(const WalkJob& job, const Frames& f, Lookup look) {
 
 template <bool kLumaFirst>
 void Walk(const WalkJob& job, const Frames& f) {
+    if (WalkVector<kLumaFirst>(job, f)) {
+        return;
+    }
     if (!job.tables) {
         switch (job.rotation) {
         case 0:

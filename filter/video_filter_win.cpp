@@ -154,6 +154,10 @@ constexpr int kPersistBytes = 35;
 CUnknown* COrvelVideoFilter::CreateInstance(IUnknown* outer, HRESULT* result)
 {
     auto* filter = new (std::nothrow) COrvelVideoFilter(outer);
+    if (filter && !filter->tables_) {
+        delete filter;
+        filter = nullptr;
+    }
     if (!filter) {
         if (result)
             *result = E_OUTOFMEMORY;
@@ -163,9 +167,12 @@ CUnknown* COrvelVideoFilter::CreateInstance(IUnknown* outer, HRESULT* result)
 }
 
 COrvelVideoFilter::COrvelVideoFilter(IUnknown* outer)
-    : CTransformFilter(outer, CLSID_OrvelVideoFilter)
+    : CTransformFilter(outer, CLSID_OrvelVideoFilter),
+      tables_(new (std::nothrow) LevelTables)
 {
-    BuildLevelTables(settings_, tables_);
+    // No frame can run yet, so the first tables are built in place.
+    if (tables_)
+        BuildLevelTables(settings_, *tables_);
 }
 
 COrvelVideoFilter::~COrvelVideoFilter() = default;
@@ -372,7 +379,7 @@ HRESULT COrvelVideoFilter::Transform(IMediaSample* in, IMediaSample* out)
     const PixelFormat format = OutputBitmap().biCompression == static_cast<DWORD>(PixelFormat::UYVY)
                                    ? PixelFormat::UYVY
                                    : PixelFormat::YUY2;
-    TransformFrame(format, settings_, tables_, inGeometry, outGeometry, source, target);
+    TransformFrame(format, settings_, *tables_, inGeometry, outGeometry, source, target);
     CaptureOutputFrame(format, outGeometry, target);
 
     const long size = out->GetSize();
@@ -408,14 +415,22 @@ HRESULT STDMETHODCALLTYPE COrvelVideoFilter::GetSettingsBlock(FilterSettings** s
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE COrvelVideoFilter::ApplySettings()
+HRESULT COrvelVideoFilter::RebuildTables()
 {
-    LevelTables tables;
-    BuildLevelTables(settings_, tables);
+    std::unique_ptr<LevelTables> fresh(new (std::nothrow) LevelTables);
+    RETURN_HR_IF(E_OUTOFMEMORY, !fresh);
+    BuildLevelTables(settings_, *fresh);
     {
         CAutoLock receive(ReceiveLock());
-        tables_ = tables;
+        tables_.swap(fresh);
     }
+    // The old tables are freed here, outside the lock.
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE COrvelVideoFilter::ApplySettings()
+{
+    RETURN_IF_FAILED(RebuildTables());
     SetDirty(true);
     return S_OK;
 }
@@ -537,9 +552,5 @@ HRESULT COrvelVideoFilter::ReadFromStream(IStream* stream)
         settings_.interlaced = GetLe32(bytes + 27);
         settings_.debugOutput = GetLe32(bytes + 31);
     }
-    LevelTables tables;
-    BuildLevelTables(settings_, tables);
-    CAutoLock receive(ReceiveLock());
-    tables_ = tables;
-    return S_OK;
+    return RebuildTables();
 }

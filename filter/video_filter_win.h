@@ -10,6 +10,7 @@
 #include "framework/dshow/transform_filter.h"
 
 #include <atomic>
+#include <memory>
 
 // Writes (true) or removes (false) the filter's COM class and DirectShow
 // registration; implemented by the DLL, which knows its module.
@@ -67,12 +68,20 @@ private:
     // frame.
     void CaptureOutputFrame(PixelFormat format, const FrameGeometry& geometry, const uint8_t* frame);
     void DebugLine(const wchar_t* format, const FrameGeometry& geometry) const;
+    // Builds tables for the current settings in fresh heap storage and puts
+    // them in force; E_OUTOFMEMORY (tables unchanged) when none is left.
+    HRESULT RebuildTables();
 
     VIDEOINFOHEADER inputFormat_{};
     VIDEOINFOHEADER outputFormat_{};
     VIDEOINFOHEADER2 outputFormat2_{};
     BYTE outputIsVideoInfo2_ = 0;
-    LevelTables tables_{};
+    // The level tables the frames use (about 520 KiB, so on the heap).
+    // Replaced whole, by a pointer swap under the receive lock, with tables
+    // built beforehand in a heap instance of their own: a frame sees either
+    // the old tables or the new ones, never a half-built one, and the lock
+    // is held for the swap only. Never null once the filter is created.
+    std::unique_ptr<LevelTables> tables_;
     FilterSettings settings_{};
     FrameGeometry inputGeometry_{};
     FrameGeometry outputGeometry_{};

@@ -326,6 +326,67 @@ TEST_F(VideoFilterComTest, PersistentStateIs35BytesAfterTheVersionAndRoundTrips)
     ExpectSameSettings(expected, *SettingsOf(fresh.Get()));
 }
 
+struct Work {
+    IOrvelVideoFilter* control;
+    IPersistStream* persist;
+    IStream* stream;
+    HRESULT applied = E_FAIL;
+    HRESULT loaded = E_FAIL;
+};
+
+// A thread's stack as the program's threads have it (1 MiB), of which the
+// work below finds only about 380 KiB left: less than the level tables.
+constexpr SIZE_T kThreadStack = 1024 * 1024;
+constexpr size_t kStackInUse = 640 * 1024;
+
+__attribute__((noinline)) void ApplyAndLoadDeep(Work* w)
+{
+    volatile uint8_t inUse[kStackInUse];
+    inUse[0] = 1;
+    inUse[kStackInUse - 1] = 1;
+    w->applied = w->control->ApplySettings();
+    w->loaded = w->persist->Load(w->stream);
+    w->applied = inUse[0] + inUse[kStackInUse - 1] == 2 ? w->applied : E_UNEXPECTED;
+}
+
+DWORD WINAPI ApplyAndLoad(void* parameter)
+{
+    ApplyAndLoadDeep(static_cast<Work*>(parameter));
+    return 0;
+}
+
+// The program applies settings from its UI thread and loads them from
+// wherever it restores a graph; the level tables are about 520 KiB, so
+// neither call may build them on the caller's stack. Run both where much of
+// the thread's stack is already taken: building the tables there would
+// overflow it.
+TEST_F(VideoFilterComTest, ApplyAndLoadLeaveTheCallersStackAlone)
+{
+    ComPtr<IBaseFilter> filter;
+    ASSERT_HRESULT_SUCCEEDED(CreateVideoFilter(filter));
+    ComPtr<IPersistStream> persist;
+    ASSERT_HRESULT_SUCCEEDED(filter.As(&persist));
+    ComPtr<IStream> stream;
+    ASSERT_HRESULT_SUCCEEDED(::CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+    ASSERT_EQ(S_OK, persist->Save(stream.Get(), TRUE));
+    const LARGE_INTEGER zero{};
+    ASSERT_HRESULT_SUCCEEDED(stream->Seek(zero, STREAM_SEEK_SET, nullptr));
+
+    const ComPtr<IOrvelVideoFilter> control = ControlOf(filter.Get());
+    ASSERT_NE(nullptr, control.Get());
+    Work work{control.Get(), persist.Get(), stream.Get()};
+    HANDLE thread = ::CreateThread(nullptr, kThreadStack, ApplyAndLoad, &work, STACK_SIZE_PARAM_IS_A_RESERVATION,
+                                   nullptr);
+    ASSERT_NE(nullptr, thread);
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(thread, 30000));
+    DWORD exitCode = STILL_ACTIVE;
+    ::GetExitCodeThread(thread, &exitCode);
+    ::CloseHandle(thread);
+    EXPECT_EQ(0u, exitCode);
+    EXPECT_EQ(S_OK, work.applied);
+    EXPECT_EQ(S_OK, work.loaded);
+}
+
 //---------------------------------------------------------------------------
 // Aggregation
 

@@ -11,6 +11,7 @@
 #include <wrl/client.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,13 +68,14 @@ inline std::vector<uint8_t> ExpectedOutput(PixelFormat format, const FilterSetti
                                            int32_t width, int32_t height,
                                            const std::vector<uint8_t>& input)
 {
-    LevelTables tables;
-    BuildLevelTables(settings, tables);
+    // On the heap: the tables are about 520 KiB.
+    const auto tables = std::make_unique<LevelTables>();
+    BuildLevelTables(settings, *tables);
     const bool turned = settings.rotation == 1 || settings.rotation == 3;
     const FrameGeometry in{width, height, width * 2, 0};
     const FrameGeometry out = turned ? FrameGeometry{height, width, height * 2, 0} : in;
     std::vector<uint8_t> output(input.size());
-    TransformFrame(format, settings, tables, in, out, input.data(), output.data());
+    TransformFrame(format, settings, *tables, in, out, input.data(), output.data());
     return output;
 }
 

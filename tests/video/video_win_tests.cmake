@@ -13,3 +13,8 @@ orvel_add_gtest(video_program_win_tests
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
              FIXTURES_REQUIRED "OrvelVideoFilter_registered;OrvelDemoDevices_registered")
 add_dependencies(video_program_win_tests OrvelStudio)
+
+# Our allocator-presenter on its own, against Direct3D 9.
+orvel_add_gtest(allocator_presenter_win_tests
+  SOURCES allocator_presenter_win_test.cpp
+  LIBS orvel_video_win)
