@@ -3,3 +3,8 @@
 add_library(orvel_camera_win STATIC camera_device_win.cpp)
 target_link_libraries(orvel_camera_win PUBLIC orvel_camera_transport orvel_video_win orvel_result
                       strmiids uuid ole32 oleaut32)
+
+# The view's camera and image commands, part of the program.
+if(TARGET OrvelStudio)
+  target_sources(OrvelStudio PRIVATE ${CMAKE_CURRENT_LIST_DIR}/view_camera_commands_win.cpp)
+endif()

@@ -1,12 +1,133 @@
 #include "mainwindow/main_frame.h"
 
+#include <strsafe.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "framework/dialog.h"
+#include "framework/dock.h"
 #include "framework/resources.h"
+#include "mainwindow/view.h"
 #include "resources/resource.h"
+
+namespace {
+
+// Toolbars: a flat control, docked at the top with a gripper, tooltips and
+// the prompt in the status bar, and resizable when floating; hidden until
+// the window presets place them.
+constexpr DWORD kToolBarStyle =
+    WS_CHILD | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+constexpr DWORD kDialogBarStyle = CBRS_GRIPPER | CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT | CBRS_TOOLTIPS | CBRS_FLYBY;
+// ModifyStyle's flags for the caption: the window stays where it is.
+constexpr UINT kKeepPlace = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+
+const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+
+// The program file's fixed version as "a.b.c.d"; empty when the file has
+// no version resource.
+std::wstring ProgramFileVersion()
+{
+    wchar_t path[MAX_PATH] = L"";
+    if (!::GetModuleFileNameW(nullptr, path, MAX_PATH))
+        return {};
+    DWORD handle = 0;
+    const DWORD size = ::GetFileVersionInfoSizeW(path, &handle);
+    if (!size)
+        return {};
+    std::vector<BYTE> block(size);
+    if (!::GetFileVersionInfoW(path, 0, size, block.data()))
+        return {};
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!::VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info ||
+        length < sizeof(VS_FIXEDFILEINFO))
+        return {};
+    wchar_t text[64];
+    StringCchPrintfW(text, ARRAYSIZE(text), L"%d.%d.%d.%d", HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
+             HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS));
+    return text;
+}
+
+}  // namespace
+
+// The screen magnifier's version as the About box shows it: 800 is v8,
+// 904 is v9.04, 9113 is v9.11.03; empty for 0 (unknown).
+std::wstring FormatZoomTextVersion(unsigned version)
+{
+    wchar_t text[32] = L"";
+    if (version == 0)
+        return {};
+    if (version < 904)
+        StringCchPrintfW(text, ARRAYSIZE(text), L"v%d", static_cast<int>(version / 100));
+    else if (version < 1000)
+        StringCchPrintfW(text, ARRAYSIZE(text), L"v%d.%02d", static_cast<int>(version / 100), static_cast<int>(version % 100));
+    else
+        StringCchPrintfW(text, ARRAYSIZE(text), L"v%d.%02d.%02d", static_cast<int>(version / 1000),
+                 static_cast<int>((version % 1000) / 10), static_cast<int>(version % 10));
+    return text;
+}
+
+//---------------------------------------------------------------------------
+// About box
+
+namespace {
+
+class CAboutDlg : public CDialog {
+public:
+    explicit CAboutDlg(CWnd* parent, unsigned zoomTextVersion)
+        : CDialog(IDD_ABOUTBOX, parent), zoomTextVersion_(zoomTextVersion)
+    {
+    }
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        SetItemText(IDC_ABOUT_VERSION, GetItemText(IDC_ABOUT_VERSION) + ProgramFileVersion());
+        const std::wstring zoomText = FormatZoomTextVersion(zoomTextVersion_);
+        if (!zoomText.empty())
+            SetItemText(IDC_ABOUT_ZOOMTEXT, zoomText);
+        return TRUE;
+    }
+
+private:
+    unsigned zoomTextVersion_;
+};
+
+}  // namespace
+
+//---------------------------------------------------------------------------
+// Command table
 
 const CommandEntry<COrvelViewerFrm> COrvelViewerFrm::kCommands[] = {
     OnCommand(ID_APP_EXIT_FILE, &COrvelViewerFrm::OnQuit),
     OnCommand(ID_APP_EXIT_POPUP, &COrvelViewerFrm::OnQuit),
+    OnCommand(ID_VIEW_TITLEBAR, &COrvelViewerFrm::OnTitleBar, &COrvelViewerFrm::OnUpdateTitleBar),
+    OnCommand(ID_VIEW_MENUBAR, &COrvelViewerFrm::OnMenuBar, &COrvelViewerFrm::OnUpdateMenuBar),
+    OnCommand(ID_VIEW_MAXIMIZED, &COrvelViewerFrm::OnMaximized, &COrvelViewerFrm::OnUpdateMaximized),
+    OnCommand(ID_VIEW_ALWAYS_ON_TOP, &COrvelViewerFrm::OnAlwaysOnTop, &COrvelViewerFrm::OnUpdateAlwaysOnTop),
+    OnCommand(ID_VIEW_FULLSCREEN, &COrvelViewerFrm::OnFullScreen, &COrvelViewerFrm::OnUpdateFullScreen),
+    OnCommandRange(ID_VIEW_TOOLBAR_CAMERA, ID_VIEW_TOOLBAR_CAMERA, &COrvelViewerFrm::OnBarToggle,
+                   &COrvelViewerFrm::OnUpdateBarToggle),
+    OnCommandRange(ID_VIEW_TOOLBAR_IMAGE_MODES, ID_VIEW_BAR_IMAGE_SETTINGS, &COrvelViewerFrm::OnBarToggle,
+                   &COrvelViewerFrm::OnUpdateBarToggle),
+    OnCommandRange(ID_VIEW_TOOLBAR_ASPECT, ID_VIEW_TOOLBAR_ASPECT, &COrvelViewerFrm::OnBarToggle,
+                   &COrvelViewerFrm::OnUpdateBarToggle),
+    OnCommandRange(ID_VIEW_BAR_ADVANCED_SETTINGS, ID_VIEW_BAR_ADVANCED_SETTINGS, &COrvelViewerFrm::OnBarToggle,
+                   &COrvelViewerFrm::OnUpdateBarToggle),
+    OnCommand(ID_APP_ABOUT, &COrvelViewerFrm::OnAbout),
 };
+
+UINT COrvelViewerFrm::HookMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(L"ORSTUDIO");
+    return message;
+}
+
+//---------------------------------------------------------------------------
+// Creation
 
 int COrvelViewerFrm::OnCreate(CREATESTRUCTW* cs)
 {
@@ -18,7 +139,56 @@ int COrvelViewerFrm::OnCreate(CREATESTRUCTW* cs)
     if (!icon_ || !menu_)
         return -1;
     ::SetMenu(Handle(), menu_.Get());
+    HookMessage();
+
+    if (!CreateBars())
+        return -1;
     return 0;
+}
+
+bool COrvelViewerFrm::CreateBars()
+{
+    const RECT noBorders{};
+    const struct {
+        CToolBar* bar;
+        UINT id;
+        UINT resource;
+        UINT caption;
+    } toolbars[] = {
+        {&cameraBar_, IDW_TOOLBAR_CAMERA, IDR_TOOLBAR_CAMERA, IDS_BAR_CAMERA},
+        {&imageModesBar_, IDW_TOOLBAR_IMAGE_MODES, IDR_TOOLBAR_IMAGE_MODES, IDS_BAR_IMAGE_MODES},
+        {&aspectBar_, IDW_TOOLBAR_ASPECT, IDR_TOOLBAR_ASPECT, IDS_BAR_ASPECT},
+    };
+    for (const auto& t : toolbars) {
+        if (!t.bar->CreateEx(this, TBSTYLE_FLAT, kToolBarStyle, noBorders, t.id) || !t.bar->LoadToolBar(t.resource))
+            return false;
+        t.bar->SetCaption(LoadResString(t.caption));
+    }
+
+    if (!statusBar_.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+        !statusBar_.SetIndicators(kIndicators, ARRAYSIZE(kIndicators)))
+        return false;
+
+    const struct {
+        CMyDialogBarVideoSliders* bar;
+        UINT id;
+        UINT caption;
+    } dialogBars[] = {
+        {&imageSettingsBar_, IDD_IMAGE_SETTINGS, IDS_BAR_IMAGE_SETTINGS},
+        {&advancedSettingsBar_, IDD_ADVANCED_SETTINGS, IDS_BAR_ADVANCED_SETTINGS},
+    };
+    for (const auto& d : dialogBars) {
+        if (!d.bar->Create(this, d.id, kDialogBarStyle, d.id))
+            return false;
+        ::ShowWindow(d.bar->Handle(), SW_HIDE);
+        d.bar->SetCaption(LoadResString(d.caption));
+    }
+
+    for (CControlBar* bar : std::initializer_list<CControlBar*>{&cameraBar_, &imageModesBar_, &aspectBar_,
+                                                                &imageSettingsBar_, &advancedSettingsBar_})
+        bar->EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    return true;
 }
 
 bool COrvelViewerFrm::HandleOwnCommand(UINT id, CCmdUI* ui)
@@ -37,12 +207,198 @@ void COrvelViewerFrm::OnStartupTimer()
     ::KillTimer(Handle(), kStartupTimerId);
 }
 
+//---------------------------------------------------------------------------
+// Window modes
+
+namespace {
+WINDOWINFO InfoOf(HWND window)
+{
+    WINDOWINFO info{};
+    info.cbSize = sizeof(info);
+    ::GetWindowInfo(window, &info);
+    return info;
+}
+}  // namespace
+
+bool COrvelViewerFrm::HasTitleBar() const { return (InfoOf(Handle()).dwStyle & WS_CAPTION) == WS_CAPTION; }
+bool COrvelViewerFrm::HasMenuBar() const { return ::GetMenu(Handle()) != nullptr; }
+bool COrvelViewerFrm::IsWindowMaximized() const { return (InfoOf(Handle()).dwStyle & WS_MAXIMIZE) != 0; }
+bool COrvelViewerFrm::IsTopmost() const { return (InfoOf(Handle()).dwExStyle & WS_EX_TOPMOST) != 0; }
+
+bool COrvelViewerFrm::IsFullScreen() const
+{
+    const bool statusShown =
+        statusBar_.Handle() && (::GetWindowLongW(statusBar_.Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
+    const WINDOWINFO info = InfoOf(Handle());
+    return !statusShown && !HasMenuBar() && (info.dwStyle & WS_CAPTION) == 0 &&
+           (info.dwExStyle & WS_EX_TOPMOST) != 0 && (info.dwStyle & WS_MAXIMIZE) != 0;
+}
+
+void COrvelViewerFrm::SetCaption(bool on)
+{
+    const LONG style = ::GetWindowLongW(Handle(), GWL_STYLE);
+    const LONG wanted = on ? (style | WS_CAPTION) : (style & ~WS_CAPTION);
+    if (wanted == style)
+        return;
+    ::SetWindowLongW(Handle(), GWL_STYLE, wanted);
+    // The frame (caption and borders) is computed again for the new style.
+    ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, kKeepPlace | SWP_FRAMECHANGED);
+}
+
+void COrvelViewerFrm::OnTitleBar()
+{
+    SetCaption(!HasTitleBar());
+    // Setting the menu again makes the system lay the non-client area out
+    // anew with the changed caption.
+    ::SetMenu(Handle(), ::GetMenu(Handle()));
+}
+
+void COrvelViewerFrm::OnUpdateTitleBar(CCmdUI* ui) { ui->SetCheck(HasTitleBar() ? 1 : 0); }
+
+void COrvelViewerFrm::OnMenuBar() { ::SetMenu(Handle(), HasMenuBar() ? nullptr : menu_.Get()); }
+
+void COrvelViewerFrm::OnUpdateMenuBar(CCmdUI* ui) { ui->SetCheck(HasMenuBar() ? 1 : 0); }
+
+void COrvelViewerFrm::OnMaximized() { ::ShowWindow(Handle(), IsWindowMaximized() ? SW_SHOWNORMAL : SW_SHOWMAXIMIZED); }
+
+void COrvelViewerFrm::OnUpdateMaximized(CCmdUI* ui) { ui->SetCheck(IsWindowMaximized() ? 1 : 0); }
+
+void COrvelViewerFrm::OnAlwaysOnTop()
+{
+    ::SetWindowPos(Handle(), IsTopmost() ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void COrvelViewerFrm::OnUpdateAlwaysOnTop(CCmdUI* ui) { ui->SetCheck(IsTopmost() ? 1 : 0); }
+
+void COrvelViewerFrm::OnFullScreen()
+{
+    if (!IsFullScreen()) {
+        ::ShowWindow(statusBar_.Handle(), SW_HIDE);
+        ::SetMenu(Handle(), nullptr);
+        ::SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        // Maximised with a caption, then the caption removed: the window
+        // then covers the whole screen.
+        SetCaption(true);
+        ::ShowWindow(Handle(), SW_SHOWMAXIMIZED);
+        SetCaption(false);
+        ::SetMenu(Handle(), nullptr);
+    } else {
+        ::ShowWindow(statusBar_.Handle(), SW_SHOW);
+        ::SetMenu(Handle(), menu_.Get());
+        SetCaption(true);
+        ::SetWindowPos(Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        ::ShowWindow(Handle(), SW_SHOWNORMAL);
+    }
+    RecalcLayout();
+}
+
+void COrvelViewerFrm::OnUpdateFullScreen(CCmdUI* ui) { ui->SetCheck(IsFullScreen() ? 1 : 0); }
+
+//---------------------------------------------------------------------------
+// Bars
+
+CControlBar* COrvelViewerFrm::BarOfCommand(UINT id)
+{
+    switch (id) {
+    case ID_VIEW_TOOLBAR_CAMERA:
+        return &cameraBar_;
+    case ID_VIEW_TOOLBAR_IMAGE_MODES:
+        return &imageModesBar_;
+    case ID_VIEW_BAR_IMAGE_SETTINGS:
+        return &imageSettingsBar_;
+    case ID_VIEW_TOOLBAR_ASPECT:
+        return &aspectBar_;
+    case ID_VIEW_BAR_ADVANCED_SETTINGS:
+        return &advancedSettingsBar_;
+    default:
+        return nullptr;
+    }
+}
+
+void COrvelViewerFrm::ToggleBar(CControlBar& bar) { ShowControlBar(&bar, !bar.IsVisible(), true); }
+
+void COrvelViewerFrm::OnBarToggle(UINT id)
+{
+    if (CControlBar* bar = BarOfCommand(id))
+        ToggleBar(*bar);
+}
+
+void COrvelViewerFrm::OnUpdateBarToggle(CCmdUI* ui)
+{
+    CControlBar* bar = BarOfCommand(ui->Id());
+    if (!bar) {
+        ui->Enable(false);
+        return;
+    }
+    // The camera bars only mean something with a camera under full control.
+    const bool needsCamera = ui->Id() == ID_VIEW_TOOLBAR_CAMERA || ui->Id() == ID_VIEW_TOOLBAR_IMAGE_MODES ||
+                             ui->Id() == ID_VIEW_BAR_IMAGE_SETTINGS;
+    ui->Enable(!needsCamera || (view_ && view_->Camera().GetState() == 2));
+    ui->SetCheck(bar->IsVisible() ? 1 : 0);
+}
+
+//---------------------------------------------------------------------------
+// About box
+
+void COrvelViewerFrm::OnAbout()
+{
+    // No screen magnifier version is known yet: the box shows "No info".
+    CAboutDlg dialog(this, 0);
+    dialog.DoModal();
+}
+
+//---------------------------------------------------------------------------
+// Messages
+
+void COrvelViewerFrm::OnPaint()
+{
+    PAINTSTRUCT paint;
+    HDC dc = ::BeginPaint(Handle(), &paint);
+    ::SendMessageW(Handle(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    RECT client{};
+    ::GetClientRect(Handle(), &client);
+    const int x = (client.right - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
+    ::DrawIcon(dc, x, y, icon_);
+    ::EndPaint(Handle(), &paint);
+}
+
+LRESULT COrvelViewerFrm::OnHookMessage(WPARAM command, LPARAM action)
+{
+    const UINT id = static_cast<UINT>(command);
+    switch (action) {
+    case 0:
+        // As an accelerator would send it.
+        ::PostMessageW(Handle(), WM_COMMAND, MAKEWPARAM(id, 1), 0);
+        break;
+    case 1:
+        if (view_)
+            view_->ZoomMotion(id, false);
+        break;
+    case 2:
+        if (view_)
+            view_->ZoomMotion(id, true);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
 LRESULT COrvelViewerFrm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == HookMessage() && message != 0)
+        return OnHookMessage(wParam, lParam);
     switch (message) {
     case WM_TIMER:
         if (wParam == kStartupTimerId) {
             OnStartupTimer();
+            return 0;
+        }
+        break;
+    case WM_PAINT:
+        if (::IsIconic(Handle())) {
+            OnPaint();
             return 0;
         }
         break;

@@ -5,8 +5,11 @@
 #include <windows.h>
 
 #include "framework/frame_wnd.h"
+#include "framework/status_bar.h"
+#include "framework/toolbar.h"
 #include "framework/unique_handle.h"
 #include "magnifier/split_screen_state.h"
+#include "mainwindow/frame_bars_win.h"
 
 class CMyView;
 
@@ -36,6 +39,26 @@ public:
     // The screen-magnifier situation and the split screen.
     SplitScreenState splitState;
 
+    //--- Bars
+    CMyToolBar& CameraToolBar() { return cameraBar_; }
+    CToolBar& ImageModesToolBar() { return imageModesBar_; }
+    CToolBar& AspectToolBar() { return aspectBar_; }
+    CStatusBar& StatusBar() { return statusBar_; }
+    CMyDialogBarVideoSliders& ImageSettingsBar() { return imageSettingsBar_; }
+    CMyDialogBarVideoSliders& AdvancedSettingsBar() { return advancedSettingsBar_; }
+
+    //--- Window modes, read back from the window each time
+    bool HasTitleBar() const;
+    bool HasMenuBar() const;
+    bool IsWindowMaximized() const;
+    bool IsTopmost() const;
+    // No status bar, no menu, no caption, topmost and maximised, however
+    // the window got there.
+    bool IsFullScreen() const;
+
+    // The message the global keyboard hook posts ("ORSTUDIO").
+    static UINT HookMessage();
+
 protected:
     int OnCreate(CREATESTRUCTW* cs) override;
     void OnClose() override;
@@ -47,12 +70,43 @@ private:
 
     void OnQuit();
     void OnStartupTimer();
+    bool CreateBars();
+    void OnPaint();
+    LRESULT OnHookMessage(WPARAM command, LPARAM action);
+
+    // Window modes.
+    void OnTitleBar();
+    void OnUpdateTitleBar(CCmdUI* ui);
+    void OnMenuBar();
+    void OnUpdateMenuBar(CCmdUI* ui);
+    void OnMaximized();
+    void OnUpdateMaximized(CCmdUI* ui);
+    void OnAlwaysOnTop();
+    void OnUpdateAlwaysOnTop(CCmdUI* ui);
+    void OnFullScreen();
+    void OnUpdateFullScreen(CCmdUI* ui);
+    // Adds or removes the caption without moving or sizing the window.
+    void SetCaption(bool on);
+
+    // Bar toggles.
+    void ToggleBar(CControlBar& bar);
+    void OnBarToggle(UINT id);
+    void OnUpdateBarToggle(CCmdUI* ui);
+    CControlBar* BarOfCommand(UINT id);
+
+    void OnAbout();
 
     CMyView* view_ = nullptr;
     HICON icon_ = nullptr;
     // Menu 128; attached to the window while the menu bar is shown.
     UniqueMenu menu_;
     HWND clippingWindow_ = nullptr;
+    CStatusBar statusBar_;
+    CMyToolBar cameraBar_;
+    CToolBar imageModesBar_;
+    CToolBar aspectBar_;
+    CMyDialogBarVideoSliders imageSettingsBar_;
+    CMyDialogBarVideoSliders advancedSettingsBar_;
     // A close that arrives while InitFrame runs (from the message loop of a
     // failure report it shows) waits until InitFrame is done.
     bool initializing_ = false;

@@ -24,7 +24,7 @@ CMyView::~CMyView() = default;
 
 bool CMyView::HandleOwnCommand(UINT id, CCmdUI* ui)
 {
-    return DispatchCommand(this, kCommands, id, ui);
+    return DispatchCommand(this, kCommands, id, ui) || HandleCameraCommand(id, ui);
 }
 
 bool CMyView::VideoPaintsItself() const
@@ -46,6 +46,8 @@ bool CMyView::OnEraseBackground(HDC dc)
 
 LRESULT CMyView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (HandleMouseMessage(message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_ERASEBKGND:
         return OnEraseBackground(reinterpret_cast<HDC>(wParam)) ? 1 : 0;

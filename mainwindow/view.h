@@ -43,6 +43,20 @@ public:
     // Stores the rotation and re-evaluates.
     void SetRotation(uint8_t rotation);
 
+    //--- Camera and image controls
+
+    // Starts (pressed) or stops (released) the continuous zoom of one of
+    // the four zoom commands; other ids do nothing.
+    void ZoomMotion(UINT id, bool released);
+    // Loads every slider from the source, the camera and the graph.
+    void RefreshSliders();
+    void InitProcAmpSlider(int slider, long property);
+    void ApplyProcAmpSlider(int slider, long property);
+    void StepProcAmp(int slider, long property, bool up);
+    void ApplyConverterSlider(int slider);
+
+    bool OnNotifyMsg(UINT id, NMHDR* header, LRESULT* result) override;
+
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool HandleOwnCommand(UINT id, CCmdUI* ui) override;
@@ -65,10 +79,39 @@ private:
     void OnUpdateAspect(CCmdUI* ui);
     void OnToggleAspect();
 
+    // Camera and image commands (view_camera_commands_win.cpp).
+    static const CommandEntry<CMyView> kCameraCommands[];
+    bool HandleCameraCommand(UINT id, CCmdUI* ui);
+    bool CameraReady() const;
+    void OnUpdateNeedsCamera(CCmdUI* ui);
+    void OnZoomCommand(UINT id);
+    void OnAutofocus();
+    void OnUpdateAutofocus(CCmdUI* ui);
+    void OnLights();
+    void OnUpdateLights(CCmdUI* ui);
+    void OnReadingMode(UINT id);
+    void OnUpdateReadingMode(CCmdUI* ui);
+    void OnColourCombination(UINT id);
+    void OnUpdateColourCombination(CCmdUI* ui);
+    void OnToggleMode();
+    void OnToggleColours();
+    void OnProcAmpStep(UINT id);
+    void OnBackgroundStep(UINT id);
+    void OnSnapshotToFile();
+    void OnSnapshotToClipboard();
+    void OnUpdateSnapshot(CCmdUI* ui);
+    void OnSliderMoved(UINT id);
+    void OnUpdateSlider(CCmdUI* ui);
+    // Mouse gestures acting on the frame.
+    bool HandleMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
     COrvelViewerFrm* frame_ = nullptr;
     // The context menu (first sub-menu of menu 153).
     UniqueMenu popupMenu_;
     VideoGraph video_;
     CameraDevice camera_;
     int splitApplyCount_ = 0;
+    // The save dialog's file name, kept so it offers the last name again.
+    wchar_t snapshotPath_[MAX_PATH] = L"";
+    DWORD snapshotFilterIndex_ = 1;
 };

@@ -84,6 +84,8 @@ OpResult CMyView::OpenVideo(RebuildMode mode)
         video_.SetContrastWidth(video_.contrastWidth);
         video_.SetColourCombination(video_.colourCombination);
         video_.SetReadingMode(video_.readingMode);
+        // The slider bars show the new camera's values.
+        RefreshSliders();
     }
 
     result = video_.Run();

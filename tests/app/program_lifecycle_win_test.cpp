@@ -168,9 +168,9 @@ TEST_F(Program, TheStoredLocaleChoosesTheLanguageOfTheMenus)
     ASSERT_TRUE(quit.has_value());
     EXPECT_EQ(quit->text, L"&Beenden");
     EXPECT_FALSE(quit->Grayed());
-    const auto about = program.ReadMenuItem(33000);
-    ASSERT_TRUE(about.has_value());
-    EXPECT_TRUE(about->Grayed()) << "a command without a handler is greyed";
+    const auto hotkeys = program.ReadMenuItem(32911);
+    ASSERT_TRUE(hotkeys.has_value());
+    EXPECT_TRUE(hotkeys->Grayed()) << "a command without a handler is greyed";
     EXPECT_EQ(program.Close(), 0u);
 }
 

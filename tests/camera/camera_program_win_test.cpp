@@ -79,7 +79,9 @@ TEST_F(ProgramWithDevice, ANomadIsOpenedStartedAndGivenItsZoomLimits)
         {0x8D, {0x24, 0x00}},              // IQ switch points
         {0x8F, {0x40, 0x00}},
     };
-    EXPECT_EQ(writes, expected);
+    // Then the slider bar is filled from the camera (mailbox traffic).
+    ASSERT_GE(writes.size(), expected.size());
+    EXPECT_EQ(std::vector(writes.begin(), writes.begin() + expected.size()), expected);
 
     const auto rotate = program.ReadMenuItem(40121);
     ASSERT_TRUE(rotate.has_value());
@@ -129,8 +131,9 @@ TEST_F(ProgramWithDevice, EachKindOfDeviceIsIdentifiedAsItShouldBe)
             EXPECT_EQ(records.routes[0].input, 3);
             EXPECT_TRUE(RegisterWrites(records, 0x60).empty()) << "no camera controller";
         }
-        if (c.device.kind == StandInKind::Hd)
+        if (c.device.kind == StandInKind::Hd) {
             EXPECT_EQ(records.hdCalls.size(), 1u) << "the HD filter's set-up call";
+        }
         const auto rotate = program.ReadMenuItem(40121);
         ASSERT_TRUE(rotate.has_value());
         EXPECT_EQ(!rotate->Grayed(), c.rotatable);

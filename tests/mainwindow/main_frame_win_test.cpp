@@ -1,0 +1,450 @@
+// The main frame of the real program: window modes, the bar commands and
+// the image commands, driven from outside as a user's menu or hotkey would.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "resources/resource.h"
+#include "tests/support/program_driver.h"
+
+namespace {
+
+using namespace testing_support;
+
+constexpr DWORD kSettleMs = 10000;
+// The settings version this program writes.
+constexpr DWORD kThisVersion = 0x01000000;
+
+struct Search {
+    int id;
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK MatchChild(HWND window, LPARAM param)
+{
+    auto* s = reinterpret_cast<Search*>(param);
+    if (::GetDlgCtrlID(window) != s->id)
+        return TRUE;
+    if (s->className) {
+        wchar_t name[64] = L"";
+        ::GetClassNameW(window, name, ARRAYSIZE(name));
+        if (lstrcmpiW(name, s->className) != 0)
+            return TRUE;
+    }
+    s->found = window;
+    return FALSE;
+}
+
+// The descendant window of `root` with control id `id` (and, when given,
+// window class `className`).
+HWND FindDescendant(HWND root, int id, const wchar_t* className = nullptr)
+{
+    Search search{id, className, nullptr};
+    ::EnumChildWindows(root, &MatchChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Whether the system puts `window` in the topmost band when asked with
+// SetWindowPos; the window is left as it was. Wine 8 without a window
+// manager refuses this for the program's frame (which owns the bars'
+// tooltip pop-ups), so the cases that need the band are skipped there.
+bool SystemMakesTopmost(HWND window)
+{
+    const bool was = (::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const bool topmost = (::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    if (!was)
+        ::SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return topmost;
+}
+
+#define SKIP_UNLESS_TOPMOST_WORKS()                                                                   \
+    do {                                                                                              \
+        if (!SystemMakesTopmost(program.MainWindow()))                                                \
+            GTEST_SKIP() << "the system does not put the frame in the topmost band (SetWindowPos)"; \
+    } while (0)
+
+class MainFrame : public ::testing::Test {
+protected:
+    void SetUp() override { DeleteSettings(); }
+    void TearDown() override
+    {
+        if (program.IsRunning())
+            program.Close();
+        // Reports the program showed on the way, to tell a failure's cause.
+        for (const std::wstring& report : program.DismissedReports())
+            std::printf("report: %ls\n", report.c_str());
+        DeleteSettings();
+    }
+
+    // Starts the program; without a camera the start-up report is dismissed.
+    void Start(bool withCamera)
+    {
+        if (!withCamera) {
+            // Settings of this version, so that they are kept at start-up.
+            WriteDword(L"", L"Version", kThisVersion);
+            WriteString(L"Settings", L"InputFilter", L"No Such Camera");
+        }
+        ASSERT_TRUE(program.Start());
+        ASSERT_NE(program.WaitForMainWindow(), nullptr) << "the main window did not appear";
+        if (!withCamera) {
+            ASSERT_TRUE(program.WaitForMessageBox().has_value()) << "the missing camera is reported";
+        }
+        program.DismissMessageBoxes();
+    }
+
+    bool Checked(UINT id) const
+    {
+        const auto item = program.ReadMenuItem(id);
+        return item && item->Checked();
+    }
+    bool Grayed(UINT id) const
+    {
+        const auto item = program.ReadMenuItem(id);
+        return item && item->Grayed();
+    }
+
+    ProgramUnderTest program;
+};
+
+//---------------------------------------------------------------------------
+// Window modes
+
+TEST_F(MainFrame, EachWindowModeTogglesAndReadsBack)
+{
+    Start(true);
+    const struct {
+        const char* name;
+        UINT command;
+        bool (*shown)(const ProgramUnderTest&);
+    } cases[] = {
+        {"title bar", ID_VIEW_TITLEBAR, [](const ProgramUnderTest& p) { return (p.Style() & WS_CAPTION) == WS_CAPTION; }},
+        {"menu bar", ID_VIEW_MENUBAR, [](const ProgramUnderTest& p) { return p.HasMenu(); }},
+        {"maximised", ID_VIEW_MAXIMIZED, [](const ProgramUnderTest& p) { return (p.Style() & WS_MAXIMIZE) != 0; }},
+        {"always on top", ID_VIEW_ALWAYS_ON_TOP,
+         [](const ProgramUnderTest& p) { return (p.ExStyle() & WS_EX_TOPMOST) != 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.command == ID_VIEW_ALWAYS_ON_TOP && !SystemMakesTopmost(program.MainWindow()))
+            continue;
+        const bool before = c.shown(program);
+        program.SendCommand(c.command);
+        EXPECT_NE(c.shown(program), before);
+        // The menu (when there is one) shows the new state.
+        if (program.HasMenu()) {
+            EXPECT_EQ(Checked(c.command), c.shown(program));
+        }
+        program.SendCommand(c.command);
+        EXPECT_EQ(c.shown(program), before);
+        if (program.HasMenu()) {
+            EXPECT_EQ(Checked(c.command), before);
+        }
+    }
+}
+
+TEST_F(MainFrame, HidingTheTitleBarKeepsTheMenuBar)
+{
+    Start(true);
+    program.SendCommand(ID_VIEW_TITLEBAR);
+    EXPECT_EQ(program.Style() & WS_CAPTION, 0);
+    EXPECT_TRUE(program.HasMenu());
+    program.SendCommand(ID_VIEW_TITLEBAR);
+}
+
+TEST_F(MainFrame, EnteringFullScreenLeavesOnlyThePicture)
+{
+    Start(true);
+    HWND status = FindDescendant(program.MainWindow(), 59393);
+    ASSERT_NE(status, nullptr);
+    program.SendCommand(ID_VIEW_FULLSCREEN);
+    EXPECT_EQ(program.Style() & WS_CAPTION, 0);
+    EXPECT_FALSE(program.HasMenu());
+    EXPECT_NE(program.Style() & WS_MAXIMIZE, 0);
+    EXPECT_FALSE(::IsWindowVisible(status));
+}
+
+TEST_F(MainFrame, FullScreenTwiceGivesANormalWindowBack)
+{
+    const struct {
+        const char* name;
+        bool topmostBefore;
+    } cases[] = {{"normal window", false}, {"topmost window", true}};
+    Start(true);
+    SKIP_UNLESS_TOPMOST_WORKS();
+    HWND status = FindDescendant(program.MainWindow(), 59393);
+    ASSERT_NE(status, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.topmostBefore != ((program.ExStyle() & WS_EX_TOPMOST) != 0))
+            program.SendCommand(ID_VIEW_ALWAYS_ON_TOP);
+
+        program.SendCommand(ID_VIEW_FULLSCREEN);
+        EXPECT_EQ(program.Style() & WS_CAPTION, 0);
+        EXPECT_FALSE(program.HasMenu());
+        EXPECT_NE(program.Style() & WS_MAXIMIZE, 0);
+        EXPECT_NE(program.ExStyle() & WS_EX_TOPMOST, 0);
+        EXPECT_FALSE(::IsWindowVisible(status));
+
+        program.SendCommand(ID_VIEW_FULLSCREEN);
+        EXPECT_EQ(program.Style() & WS_CAPTION, WS_CAPTION);
+        EXPECT_TRUE(program.HasMenu());
+        EXPECT_EQ(program.Style() & WS_MAXIMIZE, 0);
+        EXPECT_EQ(program.ExStyle() & WS_EX_TOPMOST, 0);
+        EXPECT_TRUE(::IsWindowVisible(status));
+        EXPECT_FALSE(Checked(ID_VIEW_FULLSCREEN));
+    }
+}
+
+TEST_F(MainFrame, AFullScreenMadeByHandCountsAsFullScreen)
+{
+    Start(true);
+    SKIP_UNLESS_TOPMOST_WORKS();
+    // Status bar, menu and title bar off, topmost and maximised, one by one.
+    for (UINT command : {UINT{59393}, UINT{ID_VIEW_TITLEBAR}, UINT{ID_VIEW_ALWAYS_ON_TOP}, UINT{ID_VIEW_MAXIMIZED},
+                         UINT{ID_VIEW_MENUBAR}})
+        program.SendCommand(command);
+    ASSERT_FALSE(program.HasMenu());
+    program.SendCommand(ID_VIEW_FULLSCREEN);
+    EXPECT_EQ(program.Style() & WS_CAPTION, WS_CAPTION);
+    EXPECT_TRUE(program.HasMenu());
+    EXPECT_EQ(program.Style() & WS_MAXIMIZE, 0);
+    EXPECT_EQ(program.ExStyle() & WS_EX_TOPMOST, 0);
+}
+
+//---------------------------------------------------------------------------
+// Bars
+
+struct BarCase {
+    const char* name;
+    UINT command;
+    UINT barId;
+    bool needsCamera;
+};
+constexpr BarCase kBars[] = {
+    {"camera toolbar", ID_VIEW_TOOLBAR_CAMERA, IDW_TOOLBAR_CAMERA, true},
+    {"image-modes toolbar", ID_VIEW_TOOLBAR_IMAGE_MODES, IDW_TOOLBAR_IMAGE_MODES, true},
+    {"image-settings bar", ID_VIEW_BAR_IMAGE_SETTINGS, IDD_IMAGE_SETTINGS, true},
+    {"aspect toolbar", ID_VIEW_TOOLBAR_ASPECT, IDW_TOOLBAR_ASPECT, false},
+};
+
+TEST_F(MainFrame, CameraBarsAreGreyedWithoutACamera)
+{
+    Start(false);
+    for (const BarCase& c : kBars) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Grayed(c.command), c.needsCamera);
+    }
+    // Without video there is nothing to take a snapshot of; the About box
+    // is always there.
+    const struct {
+        const char* name;
+        UINT command;
+        bool grayed;
+    } others[] = {{"snapshot to file", ID_SNAPSHOT_FILE, true},
+                  {"snapshot to clipboard", ID_SNAPSHOT_CLIPBOARD, true},
+                  {"about", ID_APP_ABOUT, false}};
+    for (const auto& c : others) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Grayed(c.command), c.grayed);
+    }
+}
+
+TEST_F(MainFrame, EveryBarTogglesWithTheDemoCamera)
+{
+    Start(true);
+    for (const BarCase& c : kBars) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Grayed(c.command));
+        HWND bar = FindDescendant(program.MainWindow(), static_cast<int>(c.barId));
+        ASSERT_NE(bar, nullptr);
+        const bool before = ::IsWindowVisible(bar) != FALSE;
+        program.SendCommand(c.command);
+        EXPECT_NE(::IsWindowVisible(bar) != FALSE, before);
+        EXPECT_NE(Checked(c.command), before);
+        program.SendCommand(c.command);
+        EXPECT_EQ(::IsWindowVisible(bar) != FALSE, before);
+    }
+}
+
+//---------------------------------------------------------------------------
+// The keyboard hook's message
+
+TEST_F(MainFrame, TheHookMessageRunsCommandsAndIgnoresUnknownActions)
+{
+    Start(true);
+    const UINT hookMessage = ::RegisterWindowMessageW(L"ORSTUDIO");
+    ASSERT_NE(hookMessage, 0u);
+    const struct {
+        const char* name;
+        LPARAM action;
+        bool menuToggles;
+    } cases[] = {
+        {"key: run the command", 0, true},
+        {"press of a command that does not zoom", 1, false},
+        {"release of a command that does not zoom", 2, false},
+        {"unknown action 3", 3, false},
+        {"unknown action 1000", 1000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool menuBefore = program.HasMenu();
+        const bool captionBefore = (program.Style() & WS_CAPTION) == WS_CAPTION;
+        ::PostMessageW(program.MainWindow(), hookMessage, ID_VIEW_MENUBAR, c.action);
+        // A title-bar toggle posted after it marks the moment the first
+        // message has been handled.
+        ::PostMessageW(program.MainWindow(), hookMessage, ID_VIEW_TITLEBAR, 0);
+        ASSERT_TRUE(WaitFor([&] { return ((program.Style() & WS_CAPTION) == WS_CAPTION) != captionBefore; },
+                            kSettleMs));
+        EXPECT_EQ(program.HasMenu() != menuBefore, c.menuToggles);
+    }
+}
+
+//---------------------------------------------------------------------------
+// About box
+
+// The fixed file version of the program's file, "a.b.c.d".
+std::wstring ProgramVersion()
+{
+    const std::wstring path = BesideTestExecutable(L"OrvelStudio.exe");
+    DWORD handle = 0;
+    const DWORD size = ::GetFileVersionInfoSizeW(path.c_str(), &handle);
+    std::vector<BYTE> block(size);
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!size || !::GetFileVersionInfoW(path.c_str(), 0, size, block.data()) ||
+        !::VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info)
+        return {};
+    return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) +
+           L"." + std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionLS));
+}
+
+std::wstring ItemText(HWND dialog, int id)
+{
+    wchar_t text[256] = L"";
+    ::GetWindowTextW(::GetDlgItem(dialog, id), text, ARRAYSIZE(text));
+    return text;
+}
+
+TEST_F(MainFrame, TheAboutBoxShowsTheProgramVersionAndNoMagnifierInfo)
+{
+    Start(true);
+    const std::wstring version = ProgramVersion();
+    ASSERT_FALSE(version.empty());
+    program.PostCommand(ID_APP_ABOUT);
+    const auto box = program.WaitForMessageBox();
+    ASSERT_TRUE(box.has_value()) << "the About box did not come up";
+    EXPECT_EQ(box->caption, L"About Orvel Studio");
+    EXPECT_EQ(ItemText(box->window, IDC_ABOUT_VERSION), L"Orvel Studio Version " + version);
+    EXPECT_EQ(ItemText(box->window, IDC_ABOUT_ZOOMTEXT), L"No info");
+    EXPECT_TRUE(program.DismissMessageBox(*box));
+}
+
+//---------------------------------------------------------------------------
+// Image commands, seen on the image-modes toolbar and the sliders
+
+class ImageCommands : public MainFrame {
+protected:
+    void SetUp() override
+    {
+        MainFrame::SetUp();
+        Start(true);
+        program.SendCommand(ID_VIEW_TOOLBAR_IMAGE_MODES);
+        program.SendCommand(ID_VIEW_BAR_IMAGE_SETTINGS);
+        HWND bar = FindDescendant(program.MainWindow(), IDW_TOOLBAR_IMAGE_MODES);
+        ASSERT_NE(bar, nullptr);
+        toolbar = ::FindWindowExW(bar, nullptr, TOOLBARCLASSNAMEW, nullptr);
+        ASSERT_NE(toolbar, nullptr);
+        background = FindDescendant(program.MainWindow(), IDC_SLIDER_BACKGROUND, TRACKBAR_CLASSW);
+        ASSERT_NE(background, nullptr);
+    }
+
+    // The toolbar and the sliders show the new state at the program's next
+    // idle time, which follows a posted command (as hotkeys and menus post
+    // them), not one sent from another process; the image commands are
+    // posted here for that reason.
+
+    // Waits until exactly `id` of `ids` is checked on the toolbar.
+    template <size_t N>
+    bool OnlyChecked(const UINT (&ids)[N], UINT id) const
+    {
+        HWND tb = toolbar;
+        return WaitFor(
+            [&] {
+                for (UINT each : ids)
+                    if ((::SendMessageW(tb, TB_ISBUTTONCHECKED, each, 0) != 0) != (each == id))
+                        return false;
+                return true;
+            },
+            kSettleMs);
+    }
+
+    HWND toolbar = nullptr;
+    HWND background = nullptr;
+};
+
+TEST_F(ImageCommands, ToggleModeGoesRoundTheThreeModes)
+{
+    const UINT modes[] = {ID_MODE_COLOR, ID_MODE_POSITIVE, ID_MODE_NEGATIVE};
+    ASSERT_TRUE(OnlyChecked(modes, ID_MODE_COLOR));
+    const UINT expected[] = {ID_MODE_POSITIVE, ID_MODE_NEGATIVE, ID_MODE_COLOR, ID_MODE_POSITIVE};
+    for (UINT mode : expected) {
+        SCOPED_TRACE(mode);
+        program.PostCommand(ID_TOGGLE_MODE);
+        EXPECT_TRUE(OnlyChecked(modes, mode));
+    }
+}
+
+TEST_F(ImageCommands, ToggleColoursWrapsFromBlueAndYellowToBlackAndWhite)
+{
+    const UINT colours[] = {ID_COLORS_BLACK_WHITE,  ID_COLORS_BLACK_RED,     ID_COLORS_BLACK_GREEN,
+                            ID_COLORS_BLACK_BLUE,   ID_COLORS_BLACK_CYAN,    ID_COLORS_BLACK_YELLOW,
+                            ID_COLORS_BLACK_MAGENTA, ID_COLORS_BLUE_YELLOW};
+    program.PostCommand(ID_MODE_POSITIVE);
+    program.PostCommand(ID_COLORS_BLUE_YELLOW);
+    ASSERT_TRUE(OnlyChecked(colours, ID_COLORS_BLUE_YELLOW));
+    program.PostCommand(ID_TOGGLE_COLORS);
+    EXPECT_TRUE(OnlyChecked(colours, ID_COLORS_BLACK_WHITE));
+    program.PostCommand(ID_TOGGLE_COLORS);
+    EXPECT_TRUE(OnlyChecked(colours, ID_COLORS_BLACK_RED));
+}
+
+TEST_F(ImageCommands, BackgroundStepsStopAtTheirLimits)
+{
+    program.SendCommand(ID_MODE_NEGATIVE);
+    const struct {
+        const char* name;
+        UINT command;
+        LRESULT limit;
+    } cases[] = {{"more background", ID_MORE_BACKGROUND, 235}, {"less background", ID_LESS_BACKGROUND, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // More steps than the whole range: the last ones change nothing.
+        for (int i = 0; i < 260; ++i)
+            program.SendCommand(c.command);
+        EXPECT_EQ(::SendMessageW(background, TBM_GETPOS, 0, 0), c.limit);
+    }
+}
+
+TEST_F(ImageCommands, TheBackgroundSliderIsOnlyForTheReadingModes)
+{
+    const struct {
+        const char* name;
+        UINT mode;
+        bool enabled;
+    } cases[] = {{"positive", ID_MODE_POSITIVE, true}, {"colour", ID_MODE_COLOR, false}, {"negative", ID_MODE_NEGATIVE, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.PostCommand(c.mode);
+        HWND slider = background;
+        EXPECT_TRUE(WaitFor([&] { return (::IsWindowEnabled(slider) != FALSE) == c.enabled; }, kSettleMs));
+    }
+}
+
+}  // namespace
