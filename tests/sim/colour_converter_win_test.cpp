@@ -8,6 +8,7 @@
 #include <wrl/client.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "filter/orvel_video_filter_win.h"
@@ -141,9 +142,31 @@ void Pump(DWORD ms)
     }
 }
 
+// Registers the stand-in DLL beside this executable: other tests change the
+// stand-ins' registration, and the converter is part of it.
+void RegisterStandIns()
+{
+    wchar_t path[MAX_PATH] = L"";
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dll = path;
+    dll.resize(dll.find_last_of(L"\\/") + 1);
+    dll += L"OrvelDemoDevices.dll";
+    if (HMODULE module = ::LoadLibraryW(dll.c_str())) {
+        using Register = HRESULT(STDAPICALLTYPE*)();
+        if (auto registerServer = reinterpret_cast<Register>(
+                reinterpret_cast<void*>(::GetProcAddress(module, "DllRegisterServer"))))
+            registerServer();
+        ::FreeLibrary(module);
+    }
+}
+
 class ColourConverterTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_HRESULT_SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)); }
+    void SetUp() override
+    {
+        ASSERT_HRESULT_SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        RegisterStandIns();
+    }
     void TearDown() override { ::CoUninitialize(); }
 };
 
