@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cwchar>
@@ -114,6 +115,38 @@ void DDX_CBIndex(CDataExchange& dx, int id, int& index)
 //---------------------------------------------------------------------------
 // CDialog
 
+namespace {
+
+// Puts a dialog over the middle of its owner (of the work area when it has
+// no visible owner), inside the work area of the owner's monitor. A user
+// who works with a magnified screen looks at the program's window; a box
+// that comes up in a corner of the screen may go unseen there.
+void CentreOnOwner(HWND dialog)
+{
+    HWND owner = ::GetWindow(dialog, GW_OWNER);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!::GetMonitorInfoW(::MonitorFromWindow(owner ? owner : dialog, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT work = monitor.rcWork;
+    RECT around = work;
+    if (owner && ::IsWindowVisible(owner) && !::IsIconic(owner))
+        ::GetWindowRect(owner, &around);
+    RECT box{};
+    ::GetWindowRect(dialog, &box);
+    const LONG width = box.right - box.left;
+    const LONG height = box.bottom - box.top;
+    LONG x = around.left + (around.right - around.left - width) / 2;
+    LONG y = around.top + (around.bottom - around.top - height) / 2;
+    // Inside the work area; a box larger than it keeps its top-left corner
+    // on the screen.
+    x = std::max(work.left, std::min(x, work.right - width));
+    y = std::max(work.top, std::min(y, work.bottom - height));
+    ::SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
 CDialog::CDialog(UINT templateId, CWnd* parent) : templateId_(templateId), parent_(parent) {}
 
 INT_PTR CDialog::DoModal()
@@ -208,8 +241,19 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND dialog, UINT message, WPARAM wParam, L
 INT_PTR CDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        return OnInitDialog();
+    case WM_INITDIALOG: {
+        RECT before{};
+        ::GetWindowRect(hwnd_, &before);
+        const BOOL result = OnInitDialog();
+        // A dialog that placed itself stays where it put itself, as does
+        // one whose template asks for absolute screen coordinates.
+        RECT after{};
+        ::GetWindowRect(hwnd_, &after);
+        const LONG style = ::GetWindowLongW(hwnd_, GWL_STYLE);
+        if (after.left == before.left && after.top == before.top && !(style & (WS_CHILD | DS_ABSALIGN)))
+            CentreOnOwner(hwnd_);
+        return result;
+    }
     case WM_COMMAND: {
         const UINT id = LOWORD(wParam);
         if (id == IDOK) {

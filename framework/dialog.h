@@ -11,6 +11,10 @@
 //   CLanguageDlg dlg;
 //   if (dlg.DoModal() == IDOK) ... dlg.selection ...
 //
+// The dialog comes up over the middle of its owner, inside the screen's
+// work area, unless OnInitDialog placed it or its template has
+// DS_ABSALIGN.
+//
 // OK runs UpdateData(true) and ends the dialog with IDOK only when every
 // exchange succeeded; Cancel (the button, Escape, the close box) ends it
 // with IDCANCEL and leaves the members as they were.

@@ -22,20 +22,47 @@ CDockLayout& CFrameWnd::DockLayout()
 bool CFrameWnd::Create(const wchar_t* className, const wchar_t* title, DWORD style, const RECT& rect,
                        CWnd* parent, const wchar_t* menuName, DWORD exStyle, CCreateContext* /*context*/)
 {
+    const bool useDefault = rect.left == static_cast<LONG>(CW_USEDEFAULT);
+    CREATESTRUCTW cs{};
+    cs.lpszClass = className;
+    cs.lpszName = title;
+    cs.style = static_cast<LONG>(style);
+    cs.dwExStyle = exStyle;
+    cs.x = useDefault ? CW_USEDEFAULT : rect.left;
+    cs.y = useDefault ? CW_USEDEFAULT : rect.top;
+    cs.cx = useDefault ? CW_USEDEFAULT : rect.right - rect.left;
+    cs.cy = useDefault ? CW_USEDEFAULT : rect.bottom - rect.top;
+    cs.hwndParent = parent ? parent->Handle() : nullptr;
+    cs.hInstance = ::GetModuleHandleW(nullptr);
+    if (!PreCreateWindow(cs))
+        return false;
+
     HMENU menu = nullptr;
     if (menuName)
         menu = LoadResMenu(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(menuName)));
-    const bool useDefault = rect.left == static_cast<LONG>(CW_USEDEFAULT);
-    const int x = useDefault ? CW_USEDEFAULT : rect.left;
-    const int y = useDefault ? CW_USEDEFAULT : rect.top;
-    const int width = useDefault ? CW_USEDEFAULT : rect.right - rect.left;
-    const int height = useDefault ? CW_USEDEFAULT : rect.bottom - rect.top;
-    if (!CreateEx(exStyle, className ? className : kFrameWndClass, title, style, x, y, width, height,
-                  parent ? parent->Handle() : nullptr, menu)) {
+    if (!CreateEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy,
+                  cs.hwndParent, menu)) {
         if (menu)
             ::DestroyMenu(menu);
         return false;
     }
+    return true;
+}
+
+void CFrameWnd::DelayRecalcLayout()
+{
+    // The layout waits for the next idle time. A command sent from another
+    // thread or process does not pass through the message loop, so nothing
+    // would bring that idle time: an empty posted message does.
+    if (!layoutPending_ && Handle())
+        ::PostMessageW(Handle(), WM_NULL, 0, 0);
+    layoutPending_ = true;
+}
+
+bool CFrameWnd::PreCreateWindow(CREATESTRUCTW& cs)
+{
+    if (!cs.lpszClass)
+        cs.lpszClass = kFrameWndClass;
     return true;
 }
 

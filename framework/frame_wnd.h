@@ -41,7 +41,8 @@ public:
     CFrameWnd();
     ~CFrameWnd() override;
 
-    // Creates the frame; a null class name gives the framework's frame class.
+    // Creates the frame: the parameters go through PreCreateWindow first;
+    // a null class name gives the framework's frame class.
     bool Create(const wchar_t* className, const wchar_t* title, DWORD style = WS_OVERLAPPEDWINDOW,
                 const RECT& rect = kRectDefault, CWnd* parent = nullptr, const wchar_t* menuName = nullptr,
                 DWORD exStyle = 0, CCreateContext* context = nullptr);
@@ -83,7 +84,7 @@ public:
     // The bar with control id `id`, or nullptr.
     CControlBar* GetControlBar(UINT id) const;
     // Asks for a RecalcLayout at the next idle time.
-    void DelayRecalcLayout() { layoutPending_ = true; }
+    void DelayRecalcLayout();
     bool IsLayoutPending() const { return layoutPending_; }
 
     // Stores, for every bar with an id, its visibility, dock site, row and
@@ -111,6 +112,10 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Adjusts the class, styles and place of the window before it is
+    // created (a null class becomes the framework's frame class); false
+    // stops the creation.
+    virtual bool PreCreateWindow(CREATESTRUCTW& cs);
     // WM_CREATE; return -1 to stop the creation.
     virtual int OnCreate(CREATESTRUCTW* /*cs*/) { return 0; }
     // The framework's close processing: the window is destroyed.

@@ -10,6 +10,7 @@
 #include "framework/dock.h"
 #include "framework/resources.h"
 #include "mainwindow/view.h"
+#include "mainwindow/zoomtext_version.h"
 #include "resources/resource.h"
 
 namespace {
@@ -51,23 +52,6 @@ std::wstring ProgramFileVersion()
 }
 
 }  // namespace
-
-// The screen magnifier's version as the About box shows it: 800 is v8,
-// 904 is v9.04, 9113 is v9.11.03; empty for 0 (unknown).
-std::wstring FormatZoomTextVersion(unsigned version)
-{
-    wchar_t text[32] = L"";
-    if (version == 0)
-        return {};
-    if (version < 904)
-        StringCchPrintfW(text, ARRAYSIZE(text), L"v%d", static_cast<int>(version / 100));
-    else if (version < 1000)
-        StringCchPrintfW(text, ARRAYSIZE(text), L"v%d.%02d", static_cast<int>(version / 100), static_cast<int>(version % 100));
-    else
-        StringCchPrintfW(text, ARRAYSIZE(text), L"v%d.%02d.%02d", static_cast<int>(version / 1000),
-                 static_cast<int>((version % 1000) / 10), static_cast<int>(version % 10));
-    return text;
-}
 
 //---------------------------------------------------------------------------
 // About box
@@ -128,6 +112,16 @@ UINT COrvelViewerFrm::HookMessage()
 
 //---------------------------------------------------------------------------
 // Creation
+
+bool COrvelViewerFrm::PreCreateWindow(CREATESTRUCTW& cs)
+{
+    if (!CFrameWnd::PreCreateWindow(cs))
+        return false;
+    // The picture reaches the window's edges: no sunken border around the
+    // client area, whoever asked for one.
+    cs.dwExStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
+    return true;
+}
 
 int COrvelViewerFrm::OnCreate(CREATESTRUCTW* cs)
 {
@@ -230,8 +224,9 @@ bool COrvelViewerFrm::IsFullScreen() const
     const bool statusShown =
         statusBar_.Handle() && (::GetWindowLongW(statusBar_.Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
     const WINDOWINFO info = InfoOf(Handle());
-    return !statusShown && !HasMenuBar() && (info.dwStyle & WS_CAPTION) == 0 &&
-           (info.dwExStyle & WS_EX_TOPMOST) != 0 && (info.dwStyle & WS_MAXIMIZE) != 0;
+    const bool topmost = (info.dwExStyle & WS_EX_TOPMOST) != 0 || topmostRefused_;
+    return !statusShown && !HasMenuBar() && (info.dwStyle & WS_CAPTION) == 0 && topmost &&
+           (info.dwStyle & WS_MAXIMIZE) != 0;
 }
 
 void COrvelViewerFrm::SetCaption(bool on)
@@ -276,6 +271,10 @@ void COrvelViewerFrm::OnFullScreen()
         ::ShowWindow(statusBar_.Handle(), SW_HIDE);
         ::SetMenu(Handle(), nullptr);
         ::SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        // Some systems keep a window with owned pop-ups (the bars' tooltips)
+        // out of the topmost band; the full screen is then one without it,
+        // and the next "Full screen" must still leave it.
+        topmostRefused_ = !IsTopmost();
         // Maximised with a caption, then the caption removed: the window
         // then covers the whole screen.
         SetCaption(true);
@@ -283,6 +282,7 @@ void COrvelViewerFrm::OnFullScreen()
         SetCaption(false);
         ::SetMenu(Handle(), nullptr);
     } else {
+        topmostRefused_ = false;
         ::ShowWindow(statusBar_.Handle(), SW_SHOW);
         ::SetMenu(Handle(), menu_.Get());
         SetCaption(true);
@@ -342,8 +342,9 @@ void COrvelViewerFrm::OnUpdateBarToggle(CCmdUI* ui)
 
 void COrvelViewerFrm::OnAbout()
 {
-    // No screen magnifier version is known yet: the box shows "No info".
-    CAboutDlg dialog(this, 0);
+    // The magnifier's version as the split-screen state last found it; 0
+    // (none found) leaves the box's "No info".
+    CAboutDlg dialog(this, splitState.zoomText.version);
     dialog.DoModal();
 }
 

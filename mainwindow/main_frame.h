@@ -60,6 +60,8 @@ public:
     static UINT HookMessage();
 
 protected:
+    // The frame's class and styles.
+    bool PreCreateWindow(CREATESTRUCTW& cs) override;
     int OnCreate(CREATESTRUCTW* cs) override;
     void OnClose() override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -110,5 +112,8 @@ private:
     // A close that arrives while InitFrame runs (from the message loop of a
     // failure report it shows) waits until InitFrame is done.
     bool initializing_ = false;
+    // Entering full screen asked for the topmost band and the system said
+    // no; until full screen is left this stands in for WS_EX_TOPMOST.
+    bool topmostRefused_ = false;
     bool closeAfterInit_ = false;
 };

@@ -2,14 +2,19 @@
 // the image commands, driven from outside as a user's menu or hotkey would.
 #include <windows.h>
 #include <commctrl.h>
+#include <strmif.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "resources/resource.h"
+#include "sim/stand_in_config.h"
+#include "sim/stand_in_registry_win.h"
 #include "tests/support/program_driver.h"
 
 namespace {
@@ -62,6 +67,66 @@ bool SystemMakesTopmost(HWND window)
     if (!was)
         ::SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return topmost;
+}
+
+// The values the program wrote to the demo camera's control word (register
+// 0x80 of the controller at 0x60), oldest first.
+std::vector<uint32_t> ControlWordWrites()
+{
+    std::vector<uint32_t> words;
+    const StandInRecords records = orvel::sim::ReadStandInRecords(DefaultDemoStandIn().name);
+    for (const TransferRecord& transfer : records.transfers) {
+        if (!transfer.write || ((transfer.addressWord >> 16) & 0xFF) != 0x60 ||
+            ((transfer.addressWord >> 8) & 0xFF) != 0x80 || transfer.bytes.size() != 4)
+            continue;
+        const std::vector<uint8_t>& b = transfer.bytes;
+        words.push_back(uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3]);
+    }
+    return words;
+}
+
+// The proc-amp values the program set on the demo camera, oldest first.
+std::vector<ProcAmpSetRecord> ProcAmpSets()
+{
+    return orvel::sim::ReadStandInRecords(DefaultDemoStandIn().name).procAmpSets;
+}
+
+// The screen rectangle of a button of one of the program's toolbars.
+// TB_GETITEMRECT writes its answer where lParam points, which must be in
+// the program's own memory.
+std::optional<RECT> ButtonOnScreen(DWORD processId, HWND toolbar, UINT command)
+{
+    const LRESULT index = ::SendMessageW(toolbar, TB_COMMANDTOINDEX, command, 0);
+    if (index < 0)
+        return std::nullopt;
+    HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process)
+        return std::nullopt;
+    std::optional<RECT> answer;
+    if (void* remote = ::VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE)) {
+        RECT rect{};
+        SIZE_T read = 0;
+        if (::SendMessageW(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote)) &&
+            ::ReadProcessMemory(process, remote, &rect, sizeof(rect), &read) && read == sizeof(rect)) {
+            ::MapWindowPoints(toolbar, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+            answer = rect;
+        }
+        ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    ::CloseHandle(process);
+    return answer;
+}
+
+// Real mouse input, as the system delivers it to the window under the
+// pointer.
+void MouseInput(DWORD flags, POINT at)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = ::MulDiv(at.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = ::MulDiv(at.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &input, sizeof(input));
 }
 
 #define SKIP_UNLESS_TOPMOST_WORKS()                                                                   \
@@ -119,6 +184,14 @@ protected:
 TEST_F(MainFrame, EachWindowModeTogglesAndReadsBack)
 {
     Start(true);
+    // As created: an overlapped window of the framework's frame class, its
+    // client area without a sunken edge.
+    wchar_t className[64] = L"";
+    ::GetClassNameW(program.MainWindow(), className, ARRAYSIZE(className));
+    EXPECT_STREQ(className, L"OrvelFrameWnd");
+    EXPECT_EQ(program.Style() & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+    EXPECT_EQ(program.ExStyle() & WS_EX_CLIENTEDGE, 0);
+
     const struct {
         const char* name;
         UINT command;
@@ -177,11 +250,23 @@ TEST_F(MainFrame, FullScreenTwiceGivesANormalWindowBack)
         bool topmostBefore;
     } cases[] = {{"normal window", false}, {"topmost window", true}};
     Start(true);
-    SKIP_UNLESS_TOPMOST_WORKS();
+    // Wine 8 keeps this frame (which owns the bars' tooltip pop-ups) out of
+    // the topmost band; everything else of the round trip is still checked
+    // there.
+    const bool topmostWorks = SystemMakesTopmost(program.MainWindow());
     HWND status = FindDescendant(program.MainWindow(), 59393);
     ASSERT_NE(status, nullptr);
+    ASSERT_EQ(program.Style() & WS_MAXIMIZE, 0);
+    RECT normal{};
+    ::GetWindowRect(program.MainWindow(), &normal);
+    RECT workArea{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.topmostBefore && !topmostWorks) {
+            std::printf("note: the %s case is left out, the system refuses the topmost band\n", c.name);
+            continue;
+        }
         if (c.topmostBefore != ((program.ExStyle() & WS_EX_TOPMOST) != 0))
             program.SendCommand(ID_VIEW_ALWAYS_ON_TOP);
 
@@ -189,8 +274,15 @@ TEST_F(MainFrame, FullScreenTwiceGivesANormalWindowBack)
         EXPECT_EQ(program.Style() & WS_CAPTION, 0);
         EXPECT_FALSE(program.HasMenu());
         EXPECT_NE(program.Style() & WS_MAXIMIZE, 0);
-        EXPECT_NE(program.ExStyle() & WS_EX_TOPMOST, 0);
+        if (topmostWorks) {
+            EXPECT_NE(program.ExStyle() & WS_EX_TOPMOST, 0);
+        }
         EXPECT_FALSE(::IsWindowVisible(status));
+        RECT full{};
+        ::GetWindowRect(program.MainWindow(), &full);
+        EXPECT_TRUE(full.left <= workArea.left && full.top <= workArea.top && full.right >= workArea.right &&
+                    full.bottom >= workArea.bottom)
+            << "the window covers the screen";
 
         program.SendCommand(ID_VIEW_FULLSCREEN);
         EXPECT_EQ(program.Style() & WS_CAPTION, WS_CAPTION);
@@ -199,6 +291,12 @@ TEST_F(MainFrame, FullScreenTwiceGivesANormalWindowBack)
         EXPECT_EQ(program.ExStyle() & WS_EX_TOPMOST, 0);
         EXPECT_TRUE(::IsWindowVisible(status));
         EXPECT_FALSE(Checked(ID_VIEW_FULLSCREEN));
+        RECT back{};
+        ::GetWindowRect(program.MainWindow(), &back);
+        EXPECT_TRUE(::EqualRect(&back, &normal) != FALSE)
+            << "back at " << back.left << "," << back.top << " " << back.right - back.left << "x"
+            << back.bottom - back.top << ", was at " << normal.left << "," << normal.top << " "
+            << normal.right - normal.left << "x" << normal.bottom - normal.top;
     }
 }
 
@@ -265,12 +363,115 @@ TEST_F(MainFrame, EveryBarTogglesWithTheDemoCamera)
         HWND bar = FindDescendant(program.MainWindow(), static_cast<int>(c.barId));
         ASSERT_NE(bar, nullptr);
         const bool before = ::IsWindowVisible(bar) != FALSE;
+        RECT viewBefore{};
+        ::GetWindowRect(program.View(), &viewBefore);
         program.SendCommand(c.command);
         EXPECT_NE(::IsWindowVisible(bar) != FALSE, before);
+        // The bar takes its room from the view at the program's next idle
+        // time, which a command sent from another process brings as well
+        // (looked at before the menu is read, which would bring one).
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                RECT view{};
+                ::GetWindowRect(program.View(), &view);
+                return !::EqualRect(&view, &viewBefore);
+            },
+            kSettleMs))
+            << "the view keeps its place";
         EXPECT_NE(Checked(c.command), before);
         program.SendCommand(c.command);
         EXPECT_EQ(::IsWindowVisible(bar) != FALSE, before);
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                RECT view{};
+                ::GetWindowRect(program.View(), &view);
+                return ::EqualRect(&view, &viewBefore) != FALSE;
+            },
+            kSettleMs))
+            << "the view gets its room back";
     }
+}
+
+//---------------------------------------------------------------------------
+// The camera toolbar's zoom buttons act while they are held
+
+TEST_F(MainFrame, HoldingZoomInFarOnTheToolbarZoomsUntilTheButtonIsLetGo)
+{
+    constexpr uint32_t kZoomInFar = 0x08000004;
+    constexpr uint32_t kViewerActive = 0x00000001;
+    Start(true);
+    // The camera is told the viewer is there once the video is up; only
+    // then do the zoom buttons act.
+    ASSERT_TRUE(WaitFor(
+        [] {
+            const auto words = ControlWordWrites();
+            return !words.empty() && (words.back() & kViewerActive);
+        },
+        kSettleMs));
+    HWND bar = FindDescendant(program.MainWindow(), IDW_TOOLBAR_CAMERA);
+    ASSERT_NE(bar, nullptr);
+    // Posted, as a menu posts it: the layout follows at the program's next
+    // idle time.
+    if (!::IsWindowVisible(bar))
+        program.PostCommand(ID_VIEW_TOOLBAR_CAMERA);
+    HWND toolbar = ::FindWindowExW(bar, nullptr, TOOLBARCLASSNAMEW, nullptr);
+    ASSERT_NE(toolbar, nullptr);
+    // Shown, laid out and enabled at the program's next idle time: the
+    // button is then inside the docked bar, with nothing over it.
+    std::optional<RECT> button;
+    POINT centre{};
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (!::IsWindowVisible(toolbar) || !::SendMessageW(toolbar, TB_ISBUTTONENABLED, ID_ZOOM_IN_FAR, 0))
+                return false;
+            button = ButtonOnScreen(program.ProcessId(), toolbar, ID_ZOOM_IN_FAR);
+            if (!button || ::IsRectEmpty(&*button))
+                return false;
+            RECT barRect{}, inside{};
+            ::GetWindowRect(bar, &barRect);
+            centre = POINT{(button->left + button->right) / 2, (button->top + button->bottom) / 2};
+            return ::IntersectRect(&inside, &barRect, &*button) && ::EqualRect(&inside, &*button) &&
+                   ::WindowFromPoint(centre) == toolbar;
+        },
+        kSettleMs))
+        << "the camera toolbar is laid out with its buttons free";
+    const size_t before = ControlWordWrites().size();
+
+    // The pointer comes onto the button from beside it, so that the button
+    // sees it arrive (it turns hot), and only then is it pressed.
+    const LRESULT index = ::SendMessageW(toolbar, TB_COMMANDTOINDEX, ID_ZOOM_IN_FAR, 0);
+    MouseInput(0, POINT{button->left - 4, centre.y});
+    MouseInput(0, centre);
+    EXPECT_TRUE(WaitFor([&] { return ::SendMessageW(toolbar, TB_GETHOTITEM, 0, 0) == index; }, kSettleMs))
+        << "the pointer is on the button";
+    MouseInput(MOUSEEVENTF_LEFTDOWN, centre);
+    std::vector<uint32_t> words;
+    const bool pressed = WaitFor(
+        [&] {
+            words = ControlWordWrites();
+            return words.size() > before && (words.back() & kZoomInFar) == kZoomInFar;
+        },
+        kSettleMs);
+    EXPECT_TRUE(pressed) << "pressing the button writes the control word with the far zoom-in bits";
+    EXPECT_NE(::SendMessageW(toolbar, TB_ISBUTTONPRESSED, ID_ZOOM_IN_FAR, 0), 0) << "the button shows it is held";
+    const uint32_t held = words.empty() ? 0 : words.back();
+    const size_t afterPress = words.size();
+
+    MouseInput(MOUSEEVENTF_LEFTUP, centre);
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            words = ControlWordWrites();
+            return words.size() > afterPress;
+        },
+        kSettleMs))
+        << "letting go writes the control word again";
+    ASSERT_GT(words.size(), afterPress);
+    // The release clears just those bits; the viewer stays active.
+    EXPECT_EQ(words[afterPress], held & ~kZoomInFar);
+    EXPECT_NE(words[afterPress] & kViewerActive, 0u);
+    // Nothing zooms on after the release.
+    EXPECT_EQ(words.back() & kZoomInFar, 0u);
 }
 
 //---------------------------------------------------------------------------
@@ -343,6 +544,13 @@ TEST_F(MainFrame, TheAboutBoxShowsTheProgramVersionAndNoMagnifierInfo)
     EXPECT_EQ(box->caption, L"About Orvel Studio");
     EXPECT_EQ(ItemText(box->window, IDC_ABOUT_VERSION), L"Orvel Studio Version " + version);
     EXPECT_EQ(ItemText(box->window, IDC_ABOUT_ZOOMTEXT), L"No info");
+    // It comes up over the middle of the program's window, where the user
+    // is looking, not in a corner of the screen.
+    RECT frame{}, about{};
+    ::GetWindowRect(program.MainWindow(), &frame);
+    ::GetWindowRect(box->window, &about);
+    EXPECT_NEAR((about.left + about.right) / 2, (frame.left + frame.right) / 2, 1);
+    EXPECT_NEAR((about.top + about.bottom) / 2, (frame.top + frame.bottom) / 2, 1);
     EXPECT_TRUE(program.DismissMessageBox(*box));
 }
 
@@ -429,6 +637,62 @@ TEST_F(ImageCommands, BackgroundStepsStopAtTheirLimits)
         for (int i = 0; i < 260; ++i)
             program.SendCommand(c.command);
         EXPECT_EQ(::SendMessageW(background, TBM_GETPOS, 0, 0), c.limit);
+    }
+}
+
+TEST_F(ImageCommands, InAReadingModeOnlySharpnessStepsUnlessTheAdvancedBarIsOut)
+{
+    const struct {
+        const char* name;
+        bool advancedBar;
+        UINT command;
+        int slider;
+        long property;
+        bool steps;
+    } cases[] = {
+        {"more contrast, advanced bar hidden", false, ID_MORE_CONTRAST, IDC_SLIDER_CONTRAST, VideoProcAmp_Contrast,
+         false},
+        {"more sharpness, advanced bar hidden", false, ID_MORE_SHARPNESS, IDC_SLIDER_SHARPNESS,
+         VideoProcAmp_Sharpness, true},
+        {"more contrast, advanced bar shown", true, ID_MORE_CONTRAST, IDC_SLIDER_CONTRAST, VideoProcAmp_Contrast,
+         true},
+        {"more sharpness, advanced bar shown", true, ID_MORE_SHARPNESS, IDC_SLIDER_SHARPNESS,
+         VideoProcAmp_Sharpness, true},
+    };
+    program.SendCommand(ID_MODE_POSITIVE);
+    HWND advanced = FindDescendant(program.MainWindow(), IDD_ADVANCED_SETTINGS);
+    ASSERT_NE(advanced, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((::IsWindowVisible(advanced) != FALSE) != c.advancedBar)
+            program.SendCommand(ID_VIEW_BAR_ADVANCED_SETTINGS);
+        ASSERT_EQ(::IsWindowVisible(advanced) != FALSE, c.advancedBar);
+        HWND slider = FindDescendant(program.MainWindow(), c.slider, TRACKBAR_CLASSW);
+        ASSERT_NE(slider, nullptr);
+        const LRESULT position = ::SendMessageW(slider, TBM_GETPOS, 0, 0);
+        // The slider carries the source's range and stepping delta.
+        const LRESULT step = ::SendMessageW(slider, TBM_GETLINESIZE, 0, 0);
+        const LRESULT maximum = ::SendMessageW(slider, TBM_GETRANGEMAX, 0, 0);
+        ASSERT_GT(step, 0);
+        ASSERT_LT(position, maximum) << "room for a step";
+        const size_t setsBefore = ProcAmpSets().size();
+
+        program.SendCommand(c.command);
+        const std::vector<ProcAmpSetRecord> sets = ProcAmpSets();
+        std::vector<ProcAmpSetRecord> newSets;
+        for (size_t i = setsBefore; i < sets.size(); ++i)
+            if (sets[i].property == c.property)
+                newSets.push_back(sets[i]);
+        if (c.steps) {
+            const LRESULT expected = std::min(position + step, maximum);
+            EXPECT_EQ(::SendMessageW(slider, TBM_GETPOS, 0, 0), expected);
+            const ProcAmpSetRecord set{static_cast<int32_t>(c.property), static_cast<int32_t>(expected),
+                                       VideoProcAmp_Flags_Manual, 0};
+            EXPECT_EQ(newSets, std::vector<ProcAmpSetRecord>{set}) << "the source is given the new value";
+        } else {
+            EXPECT_EQ(::SendMessageW(slider, TBM_GETPOS, 0, 0), position);
+            EXPECT_TRUE(newSets.empty()) << "the source is left alone";
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 # the video filter registered.
 orvel_add_gtest(mainwindow_frame_win_tests
   SOURCES main_frame_win_test.cpp
-  LIBS orvel_program_driver comctl32 version
+  LIBS orvel_program_driver orvel_stand_in_registry comctl32 version
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
              FIXTURES_REQUIRED "OrvelVideoFilter_registered;OrvelDemoDevices_registered")
 add_dependencies(mainwindow_frame_win_tests OrvelStudio)
