@@ -5,7 +5,8 @@
 //   x_libyuv  time of the libyuv pipeline a program would otherwise use for
 //             the same turn / our time, i.e. how many times faster we are:
 //             YUY2ToI422, I422Rotate, I422ToYUY2 (UYVY forms for UYVY), and
-//             YUY2ToARGB beside the RGB conversion. The libyuv benchmarks of
+//             YUY2ToARGB beside the RGB conversion, its best repetition
+//             when the run repeats. The libyuv benchmarks of
 //             a configuration run before ours.
 //
 // "warm" runs the same buffers every iteration; "cold" cycles through a ring
@@ -133,11 +134,22 @@ double TimeMemcpy(Frames& f, int64_t iterations) {
     return d.count() / static_cast<double>(iterations);
 }
 
+using LibyuvKey = std::tuple<std::string, int, int, bool>;
+
 // libyuv's time per frame for each (case, size, format, warmth), filled by
 // the libyuv benchmarks, which run before ours.
-std::map<std::tuple<std::string, int, int, bool>, double>& LibyuvTimes() {
-    static std::map<std::tuple<std::string, int, int, bool>, double> times;
+std::map<LibyuvKey, double>& LibyuvTimes() {
+    static std::map<LibyuvKey, double> times;
     return times;
+}
+
+// Keeps libyuv's best repetition, so that a repetition slowed down by other
+// work on the machine never makes us look faster than we are.
+void RecordLibyuvTime(const LibyuvKey& key, double seconds) {
+    const auto [it, inserted] = LibyuvTimes().emplace(key, seconds);
+    if (!inserted) {
+        it->second = std::min(it->second, seconds);
+    }
 }
 
 void Report(benchmark::State& state, Frames& f, double seconds, const std::string& libyuvCase,
@@ -228,8 +240,8 @@ void BenchLibyuvTurn(benchmark::State& state, Size size, PixelFormat format, boo
                                ow, oh);
         }
     });
-    LibyuvTimes()[std::make_tuple("rotate" + std::to_string(rotation), w,
-                                  static_cast<int>(format), cold)] = seconds;
+    RecordLibyuvTime(std::make_tuple("rotate" + std::to_string(rotation), w, static_cast<int>(format), cold),
+                     seconds);
     Report(state, f, seconds, "", format, cold);
 }
 
@@ -245,7 +257,7 @@ void BenchLibyuvRgb(benchmark::State& state, Size size, PixelFormat format, bool
             libyuv::UYVYToARGB(src, w * 2, dst, w * 4, w, h);
         }
     });
-    LibyuvTimes()[std::make_tuple("rgb", w, static_cast<int>(format), cold)] = seconds;
+    RecordLibyuvTime(std::make_tuple("rgb", w, static_cast<int>(format), cold), seconds);
     Report(state, f, seconds, "", format, cold);
 }
 

@@ -593,13 +593,8 @@ HRESULT STDMETHODCALLTYPE CDemoCamera::InitNew() { return S_OK; }
 HRESULT STDMETHODCALLTYPE CDemoCamera::Load(IPropertyBag* bag, IErrorLog* log) {
     RETURN_HR_IF(E_POINTER, !bag);
     return Guarded([&]() -> HRESULT {
-        VARIANT name;
-        ::VariantInit(&name);
-        name.vt = VT_BSTR;
-        RETURN_IF_FAILED(bag->Read(L"FriendlyName", &name, log));
-        const std::string friendlyName =
-            name.vt == VT_BSTR && name.bstrVal ? NarrowUtf8(name.bstrVal) : std::string();
-        ::VariantClear(&name);
+        std::string friendlyName;
+        RETURN_IF_FAILED(ReadFriendlyName(bag, log, friendlyName));
         std::shared_ptr<SimulatedDevice> device = FindSimulatedDevice(friendlyName);
         // A device whose configuration is gone is as good as unplugged.
         RETURN_HR_IF(HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED), !device);

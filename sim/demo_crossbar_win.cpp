@@ -93,13 +93,8 @@ HRESULT STDMETHODCALLTYPE CDemoCrossbar::get_CrossbarPinInfo(BOOL isInput, LONG 
 HRESULT STDMETHODCALLTYPE CDemoCrossbar::Load(IPropertyBag* bag, IErrorLog* log) {
     RETURN_HR_IF(E_POINTER, !bag);
     try {
-        VARIANT name;
-        ::VariantInit(&name);
-        name.vt = VT_BSTR;
-        RETURN_IF_FAILED(bag->Read(L"FriendlyName", &name, log));
-        const std::string friendlyName =
-            name.vt == VT_BSTR && name.bstrVal ? NarrowUtf8(name.bstrVal) : std::string();
-        ::VariantClear(&name);
+        std::string friendlyName;
+        RETURN_IF_FAILED(ReadFriendlyName(bag, log, friendlyName));
         std::shared_ptr<SimulatedDevice> device = FindDeviceByCrossbarName(friendlyName);
         RETURN_HR_IF(HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED), !device);
         std::lock_guard lock(deviceLock_);

@@ -48,5 +48,5 @@ orvel_add_version_resource(OrvelDemoDevices OrvelDemoDevices.dll "Orvel demo dev
 # A stand-in's picture in a renderer window, without the program.
 add_executable(orvel-stand-in-viewer ${CMAKE_CURRENT_LIST_DIR}/stand_in_viewer_win.cpp)
 target_link_options(orvel-stand-in-viewer PRIVATE -municode)
-target_link_libraries(orvel-stand-in-viewer PRIVATE user32 ole32 oleaut32 strmiids uuid)
+target_link_libraries(orvel-stand-in-viewer PRIVATE orvel_dshow_base user32 ole32 oleaut32 strmiids uuid)
 add_dependencies(orvel-stand-in-viewer OrvelDemoDevices)

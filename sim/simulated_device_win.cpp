@@ -203,4 +203,14 @@ std::shared_ptr<SimulatedDevice> FindDeviceByCrossbarName(const std::string& cro
     return nullptr;
 }
 
+HRESULT ReadFriendlyName(IPropertyBag* bag, IErrorLog* log, std::string& name) {
+    VARIANT value;
+    ::VariantInit(&value);
+    value.vt = VT_BSTR;
+    const HRESULT hr = bag->Read(L"FriendlyName", &value, log);
+    name = SUCCEEDED(hr) && value.vt == VT_BSTR && value.bstrVal ? NarrowUtf8(value.bstrVal) : std::string();
+    ::VariantClear(&value);
+    return hr;
+}
+
 }  // namespace orvel::sim

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <windows.h>
+#include <ocidl.h>
 
 #include <atomic>
 #include <chrono>
@@ -95,5 +96,9 @@ std::shared_ptr<SimulatedDevice> FindSimulatedDevice(const std::string& friendly
 std::shared_ptr<SimulatedDevice> DefaultSimulatedDevice(bool hd);
 // The dazzle instance whose crossbar is listed as `crossbarName`.
 std::shared_ptr<SimulatedDevice> FindDeviceByCrossbarName(const std::string& crossbarName);
+
+// The "FriendlyName" of the moniker's property bag a stand-in is loaded
+// from (IPersistPropertyBag::Load); empty when the bag holds no text.
+HRESULT ReadFriendlyName(IPropertyBag* bag, IErrorLog* log, std::string& name);
 
 }  // namespace orvel::sim

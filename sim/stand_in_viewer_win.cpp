@@ -11,11 +11,15 @@
 #include <dshow.h>
 #include <wrl/client.h>
 
+#include "framework/dshow/device_monikers.h"
+#include "framework/dshow/media_type.h"
+
 #include <cstdio>
 #include <cwchar>
 #include <string>
 
 using Microsoft::WRL::ComPtr;
+namespace dshow = orvel::dshow;
 
 namespace {
 
@@ -23,60 +27,6 @@ constexpr CLSID kHdCaptureSource = {0x44a8b5c7, 0x13b6, 0x4211, {0xbd, 0x40, 0x3
 
 void Fail(const wchar_t* what, HRESULT hr) {
     std::fwprintf(stderr, L"orvel-stand-in-viewer: %ls failed: 0x%08lX\n", what, static_cast<unsigned long>(hr));
-}
-
-HRESULT FindDevice(const std::wstring& prefix, ComPtr<IBaseFilter>& filter, std::wstring& name) {
-    ComPtr<ICreateDevEnum> devices;
-    HRESULT hr = ::CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                    reinterpret_cast<void**>(devices.GetAddressOf()));
-    if (FAILED(hr))
-        return hr;
-    ComPtr<IEnumMoniker> monikers;
-    if (devices->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers, 0) != S_OK)
-        return VFW_E_NOT_FOUND;
-    ComPtr<IMoniker> moniker;
-    while (monikers->Next(1, moniker.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-        ComPtr<IPropertyBag> bag;
-        if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag,
-                                          reinterpret_cast<void**>(bag.GetAddressOf()))))
-            continue;
-        VARIANT value;
-        ::VariantInit(&value);
-        if (FAILED(bag->Read(L"FriendlyName", &value, nullptr)))
-            continue;
-        std::wstring friendly = value.vt == VT_BSTR && value.bstrVal ? value.bstrVal : L"";
-        ::VariantClear(&value);
-        if (friendly.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        hr = moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, reinterpret_cast<void**>(filter.GetAddressOf()));
-        if (SUCCEEDED(hr))
-            name = friendly;
-        return hr;
-    }
-    return VFW_E_NOT_FOUND;
-}
-
-ComPtr<IPin> FirstPin(IBaseFilter* filter, PIN_DIRECTION wanted) {
-    ComPtr<IEnumPins> pins;
-    if (FAILED(filter->EnumPins(&pins)))
-        return nullptr;
-    ComPtr<IPin> pin;
-    while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-        PIN_DIRECTION direction;
-        if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == wanted)
-            return pin;
-    }
-    return nullptr;
-}
-
-void FreeType(AM_MEDIA_TYPE* mt) {
-    if (!mt)
-        return;
-    if (mt->pbFormat)
-        ::CoTaskMemFree(mt->pbFormat);
-    if (mt->pUnk)
-        mt->pUnk->Release();
-    ::CoTaskMemFree(mt);
 }
 
 // The format the program would choose.
@@ -97,7 +47,7 @@ void ChooseFormat(IPin* pin, bool hd) {
                                : caps.MaxOutputSize.cx == 640;
         if (wanted)
             config->SetFormat(mt);
-        FreeType(mt);
+        dshow::DeleteMediaType(mt);
         if (wanted)
             return;
     }
@@ -125,7 +75,7 @@ int wmain(int argc, wchar_t** argv) {
         std::wstring name;
         ComPtr<IGraphBuilder> graph;
         ComPtr<IBaseFilter> renderer;
-        HRESULT hr = FindDevice(prefix, source, name);
+        HRESULT hr = dshow::BindDevice(CLSID_VideoInputDeviceCategory, prefix, dshow::NameMatch::Prefix, source, &name);
         if (FAILED(hr)) {
             Fail(L"finding the device", hr);
         } else if (FAILED(hr = ::CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
@@ -142,8 +92,8 @@ int wmain(int argc, wchar_t** argv) {
         } else {
             CLSID clsid{};
             source->GetClassID(&clsid);
-            ComPtr<IPin> out = FirstPin(source.Get(), PINDIR_OUTPUT);
-            ComPtr<IPin> in = FirstPin(renderer.Get(), PINDIR_INPUT);
+            ComPtr<IPin> out = dshow::FirstPin(source.Get(), PINDIR_OUTPUT);
+            ComPtr<IPin> in = dshow::FirstPin(renderer.Get(), PINDIR_INPUT);
             if (out && in) {
                 ChooseFormat(out.Get(), clsid == kHdCaptureSource);
                 hr = graph->Connect(out.Get(), in.Get());

@@ -82,7 +82,10 @@ HRESULT STDMETHODCALLTYPE CBaseFilter::Run(REFERENCE_TIME start)
     CAutoLock lock(filterLock_);
     if (State() == State_Stopped)
         RETURN_IF_FAILED(Pause());
-    startTime_ = start;
+    {
+        CAutoLock clockLock(clockLock_);
+        startTime_ = start;
+    }
     for (int i = 0; i < GetPinCount(); ++i)
         RETURN_IF_FAILED(GetPin(i)->Run(start));
     SetState(State_Running);
@@ -99,6 +102,7 @@ HRESULT STDMETHODCALLTYPE CBaseFilter::GetState(DWORD, FILTER_STATE* state)
 HRESULT STDMETHODCALLTYPE CBaseFilter::SetSyncSource(IReferenceClock* clock)
 {
     CAutoLock lock(filterLock_);
+    CAutoLock clockLock(clockLock_);
     clock_ = clock;
     return S_OK;
 }
@@ -106,7 +110,7 @@ HRESULT STDMETHODCALLTYPE CBaseFilter::SetSyncSource(IReferenceClock* clock)
 HRESULT STDMETHODCALLTYPE CBaseFilter::GetSyncSource(IReferenceClock** clock)
 {
     RETURN_HR_IF(E_POINTER, !clock);
-    CAutoLock lock(filterLock_);
+    CAutoLock lock(clockLock_);
     ComPtr<IReferenceClock> copy = clock_;
     *clock = copy.Detach();
     return S_OK;
@@ -162,16 +166,24 @@ HRESULT CBaseFilter::GetStreamTime(REFERENCE_TIME* time)
 {
     RETURN_HR_IF(E_POINTER, !time);
     ComPtr<IReferenceClock> clock;
+    REFERENCE_TIME start = 0;
     {
-        CAutoLock lock(filterLock_);
+        CAutoLock lock(clockLock_);
         clock = clock_;
+        start = startTime_;
     }
     if (!clock)
         return VFW_E_NO_CLOCK;
     REFERENCE_TIME now = 0;
     RETURN_IF_FAILED(clock->GetTime(&now));
-    *time = now - startTime_;
+    *time = now - start;
     return S_OK;
+}
+
+REFERENCE_TIME CBaseFilter::StartTime() const
+{
+    CAutoLock lock(clockLock_);
+    return startTime_;
 }
 
 HRESULT CBaseFilter::NotifyEvent(long code, LONG_PTR param1, LONG_PTR param2)

@@ -68,8 +68,10 @@ public:
     CCritSec& FilterLock() { return filterLock_; }
 
     // The start time of the last Run, and the current stream time against
-    // the reference clock (VFW_E_NO_CLOCK without one).
-    REFERENCE_TIME StartTime() const { return startTime_; }
+    // the reference clock (VFW_E_NO_CLOCK without one). Both take only the
+    // clock lock, so a streaming thread may ask while Stop holds the filter
+    // lock and waits for that thread.
+    REFERENCE_TIME StartTime() const;
     HRESULT GetStreamTime(REFERENCE_TIME* time);
 
     // Sends an event to the graph's event sink, when in a graph.
@@ -83,6 +85,8 @@ private:
     CLSID clsid_;
     CCritSec filterLock_;
     std::atomic<FILTER_STATE> state_{State_Stopped};
+    // Guards startTime_ and clock_; taken after filterLock_, never before.
+    mutable CCritSec clockLock_;
     REFERENCE_TIME startTime_ = 0;
     Microsoft::WRL::ComPtr<IReferenceClock> clock_;
     // Not a counted reference: the graph holds us, and a reference back

@@ -2,12 +2,87 @@
 // or not, streaming into a sink in a filter graph.
 #include "tests/filter/video_filter_test_util_win.h"
 
+#include "framework/result_macros.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
 namespace orvel::test {
 namespace {
 
 using dshow::CMediaType;
 
 using DshowBaseTest = ComTest;
+
+// A live source whose streaming thread asks the filter for the stream time
+// before every frame, as a capture source stamping its samples does.
+class CClockReadingSource final : public dshow::CSourceFilter {
+public:
+    static ComPtr<IBaseFilter> Create(const CMediaType& type, CClockReadingSource** raw)
+    {
+        auto* source = new CClockReadingSource();
+        source->AddPin(std::make_unique<Pin>(source, type));
+        ComPtr<IBaseFilter> filter;
+        source->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(filter.GetAddressOf()));
+        *raw = source;
+        return filter;
+    }
+
+    bool IsLive() const override { return true; }
+    long FramesWithStreamTime() const { return framesWithTime_.load(); }
+
+private:
+    class Pin final : public dshow::CSourceStream {
+    public:
+        Pin(CClockReadingSource* filter, const CMediaType& type) : CSourceStream(filter, L"Out"), filter_(filter)
+        {
+            type_.CopyFrom(type);
+        }
+
+        HRESULT CheckMediaType(AM_MEDIA_TYPE* mt) override
+        {
+            return dshow::MatchesPattern(*mt, type_) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+        }
+        HRESULT GetMediaType(int position, CMediaType* mt) override
+        {
+            return position == 0 ? mt->CopyFrom(type_) : VFW_S_NO_MORE_ITEMS;
+        }
+        HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override
+        {
+            request->cBuffers = std::max(request->cBuffers, 2L);
+            request->cbBuffer = std::max(request->cbBuffer, static_cast<long>(type_.lSampleSize));
+            request->cbAlign = std::max(request->cbAlign, 1L);
+            ALLOCATOR_PROPERTIES granted{};
+            return allocator->SetProperties(request, &granted);
+        }
+        HRESULT FillBuffer(IMediaSample* sample) override
+        {
+            // A frame takes a while to arrive: a Stop that comes meanwhile
+            // finds the thread here, about to stamp the sample.
+            ::Sleep(1);
+            REFERENCE_TIME now = 0;
+            if (SUCCEEDED(filter_->GetStreamTime(&now)))
+                ++filter_->framesWithTime_;
+            BYTE* data = nullptr;
+            RETURN_IF_FAILED(sample->GetPointer(&data));
+            std::memset(data, 0x80, static_cast<size_t>(sample->GetSize()));
+            REFERENCE_TIME stop = now + 10000;
+            sample->SetTime(&now, &stop);
+            return S_OK;
+        }
+
+    private:
+        CClockReadingSource* filter_;
+        CMediaType type_;
+    };
+
+    CClockReadingSource() : CSourceFilter(nullptr, GUID_NULL) {}
+
+    std::atomic<long> framesWithTime_{0};
+};
 
 TEST_F(DshowBaseTest, PushSourceStreamsToTheSinkAndEndsTheStream)
 {
@@ -85,6 +160,51 @@ TEST_F(DshowBaseTest, ConnectionNeedsAStoppedFilterAndMatchingDirections)
     EXPECT_EQ(S_FALSE, in->Disconnect());
     EXPECT_EQ(1u, RefCount(source.Get()));
     EXPECT_EQ(1u, RefCount(sinkFilter.Get()));
+}
+
+TEST_F(DshowBaseTest, AStreamingThreadAskingTheStreamTimeNeverBlocksStop)
+{
+    CMediaType type = MakeVideoType(MEDIASUBTYPE_YUY2, 32, 16);
+    CClockReadingSource* raw = nullptr;
+    ComPtr<IBaseFilter> source = CClockReadingSource::Create(type, &raw);
+    ComPtr<IBaseFilter> sinkFilter;
+    CTestVideoSink* sink = nullptr;
+    TestGraph graph;
+    ASSERT_HRESULT_SUCCEEDED(graph.Create());
+    ASSERT_HRESULT_SUCCEEDED(CTestVideoSink::Create({}, sinkFilter, &sink));
+    ASSERT_HRESULT_SUCCEEDED(graph.Add(source.Get(), L"Source"));
+    ASSERT_HRESULT_SUCCEEDED(graph.Add(sinkFilter.Get(), L"Sink"));
+    ASSERT_HRESULT_SUCCEEDED(graph.Connect(source.Get(), sinkFilter.Get()));
+
+    // Stop holds the filter lock while it waits for the streaming thread;
+    // many short runs make the thread ask for the time inside that window.
+    std::atomic<bool> finished{false};
+    std::atomic<int> failures{0};
+    std::thread cycles([&] {
+        ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        for (int run = 0; run < 40; ++run) {
+            if (FAILED(graph.Control()->Run()))
+                ++failures;
+            ::Sleep(run % 5);
+            if (FAILED(graph.Control()->Stop()))
+                ++failures;
+        }
+        ::CoUninitialize();
+        finished = true;
+    });
+    // Only a deadlock reaches this bound; the runs take well under a second.
+    for (int waited = 0; waited < 600 && !finished; ++waited)
+        ::Sleep(50);
+    if (!finished) {
+        // The graph cannot be torn down either: end the process now rather
+        // than at the test's time limit.
+        ADD_FAILURE() << "Stop is blocked by the streaming thread";
+        std::fflush(stdout);
+        ::TerminateProcess(::GetCurrentProcess(), 1);
+    }
+    cycles.join();
+    EXPECT_EQ(0, failures.load());
+    EXPECT_GT(raw->FramesWithStreamTime(), 0) << "the graph's clock reaches the source";
 }
 
 }  // namespace

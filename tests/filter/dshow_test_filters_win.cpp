@@ -351,8 +351,8 @@ HRESULT TestGraph::Add(IBaseFilter* filter, const wchar_t* name) { return graph_
 
 HRESULT TestGraph::Connect(IBaseFilter* upstream, IBaseFilter* downstream)
 {
-    ComPtr<IPin> out = FindPin(upstream, PINDIR_OUTPUT);
-    ComPtr<IPin> in = FindPin(downstream, PINDIR_INPUT);
+    ComPtr<IPin> out = FirstPin(upstream, PINDIR_OUTPUT);
+    ComPtr<IPin> in = FirstPin(downstream, PINDIR_INPUT);
     RETURN_HR_IF(E_UNEXPECTED, !out || !in);
     return graph_->ConnectDirect(out.Get(), in.Get(), nullptr);
 }
@@ -366,20 +366,6 @@ HRESULT TestGraph::RunToEnd(CTestVideoSink* sink)
     const HRESULT stopped = control_->Stop();
     RETURN_HR_IF(E_FAIL, !ended);
     return stopped;
-}
-
-ComPtr<IPin> FindPin(IBaseFilter* filter, PIN_DIRECTION direction)
-{
-    ComPtr<IEnumPins> pins;
-    if (FAILED(filter->EnumPins(&pins)))
-        return nullptr;
-    ComPtr<IPin> pin;
-    while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-        PIN_DIRECTION d;
-        if (SUCCEEDED(pin->QueryDirection(&d)) && d == direction)
-            return pin;
-    }
-    return nullptr;
 }
 
 ULONG RefCount(IUnknown* unknown)

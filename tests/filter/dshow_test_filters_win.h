@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/dshow/base_filter.h"
+#include "framework/dshow/device_monikers.h"
 #include "framework/dshow/source_filter.h"
 
 #include <control.h>
@@ -120,7 +121,7 @@ private:
 };
 
 // The first pin of `filter` with `direction`, or null.
-Microsoft::WRL::ComPtr<IPin> FindPin(IBaseFilter* filter, PIN_DIRECTION direction);
+using dshow::FirstPin;
 
 // The reference count of `unknown` (AddRef, then Release).
 ULONG RefCount(IUnknown* unknown);

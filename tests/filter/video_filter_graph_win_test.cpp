@@ -217,7 +217,7 @@ TEST_F(VideoFilterGraphTest, OutputFollowsAFormatChangeThatComesWithASample)
             EXPECT_TRUE(ExpectedOutput(PixelFormat::YUY2, natural, kWidth, kHeight, input) == received[i]);
         }
         AM_MEDIA_TYPE now{};
-        ASSERT_EQ(S_OK, FindPin(chain.filter.Get(), PINDIR_OUTPUT)->ConnectionMediaType(&now));
+        ASSERT_EQ(S_OK, FirstPin(chain.filter.Get(), PINDIR_OUTPUT)->ConnectionMediaType(&now));
         EXPECT_EQ(c.expectedFormat, now.formattype);
         dshow::FreeMediaType(now);
     }
@@ -250,7 +250,7 @@ TEST_F(VideoFilterGraphTest, GraphStatesReachTheFilter)
     }
     // Connections change only while stopped.
     ASSERT_TRUE(SUCCEEDED(control->Pause()));
-    EXPECT_EQ(VFW_E_NOT_STOPPED, FindPin(chain.filter.Get(), PINDIR_OUTPUT)->Disconnect());
+    EXPECT_EQ(VFW_E_NOT_STOPPED, FirstPin(chain.filter.Get(), PINDIR_OUTPUT)->Disconnect());
     ASSERT_TRUE(SUCCEEDED(control->Stop()));
 }
 
@@ -279,7 +279,7 @@ TEST_F(VideoFilterGraphTest, NullRendererTakesTheFirstOfferedTypeAndCompletes)
     ASSERT_HRESULT_SUCCEEDED(graph.Connect(filter.Get(), renderer.Get()));
 
     AM_MEDIA_TYPE connected{};
-    ASSERT_EQ(S_OK, FindPin(filter.Get(), PINDIR_OUTPUT)->ConnectionMediaType(&connected));
+    ASSERT_EQ(S_OK, FirstPin(filter.Get(), PINDIR_OUTPUT)->ConnectionMediaType(&connected));
     ASSERT_EQ(FORMAT_VideoInfo2, connected.formattype);
     const auto* v2 = reinterpret_cast<const VIDEOINFOHEADER2*>(connected.pbFormat);
     EXPECT_EQ(576, v2->bmiHeader.biWidth);

@@ -19,7 +19,7 @@ TEST_F(VideoFilterMediaTypeTest, InputAcceptsPackedVideoWithAFullFormatAndImage)
 {
     ComPtr<IBaseFilter> filter;
     ASSERT_HRESULT_SUCCEEDED(CreateVideoFilter(filter));
-    ComPtr<IPin> input = FindPin(filter.Get(), PINDIR_INPUT);
+    ComPtr<IPin> input = FirstPin(filter.Get(), PINDIR_INPUT);
     ASSERT_NE(nullptr, input.Get());
 
     // Each row changes one thing of a valid 720 x 576 YUY2 type.
@@ -69,7 +69,7 @@ TEST_F(VideoFilterMediaTypeTest, InputConnectionCompletesBitCountAndCompression)
     ASSERT_HRESULT_SUCCEEDED(chain.Build(type, {}));
 
     AM_MEDIA_TYPE connected{};
-    ASSERT_EQ(S_OK, FindPin(chain.filter.Get(), PINDIR_INPUT)->ConnectionMediaType(&connected));
+    ASSERT_EQ(S_OK, FirstPin(chain.filter.Get(), PINDIR_INPUT)->ConnectionMediaType(&connected));
     ASSERT_NE(nullptr, BitmapHeader(connected));
     EXPECT_EQ(kYuy2, BitmapHeader(connected)->biCompression);
     EXPECT_EQ(16, BitmapHeader(connected)->biBitCount);
@@ -95,7 +95,7 @@ TEST_F(VideoFilterMediaTypeTest, GraphRefusesShortImagesAndForeignTypesAtTheInpu
         const HRESULT hr = chain.Build(type, {});
         EXPECT_TRUE(FAILED(hr)) << std::hex << hr;
         ComPtr<IPin> peer;
-        EXPECT_EQ(VFW_E_NOT_CONNECTED, FindPin(chain.filter.Get(), PINDIR_INPUT)->ConnectedTo(&peer));
+        EXPECT_EQ(VFW_E_NOT_CONNECTED, FirstPin(chain.filter.Get(), PINDIR_INPUT)->ConnectedTo(&peer));
     }
 }
 
@@ -134,7 +134,7 @@ TEST_F(VideoFilterMediaTypeTest, OutputOffersVideoInfo2ThenVideoInfoTurnedByRota
         ASSERT_HRESULT_SUCCEEDED(built);
 
         ComPtr<IEnumMediaTypes> types;
-        ASSERT_EQ(S_OK, FindPin(chain.filter.Get(), PINDIR_OUTPUT)->EnumMediaTypes(&types));
+        ASSERT_EQ(S_OK, FirstPin(chain.filter.Get(), PINDIR_OUTPUT)->EnumMediaTypes(&types));
         AM_MEDIA_TYPE* offered[3] = {};
         ULONG count = 0;
         EXPECT_EQ(S_FALSE, types->Next(3, offered, &count));
@@ -184,7 +184,7 @@ TEST_F(VideoFilterMediaTypeTest, OutputOffersNothingAndConnectsNowhereBeforeTheI
 {
     ComPtr<IBaseFilter> filter;
     ASSERT_HRESULT_SUCCEEDED(CreateVideoFilter(filter));
-    ComPtr<IPin> output = FindPin(filter.Get(), PINDIR_OUTPUT);
+    ComPtr<IPin> output = FirstPin(filter.Get(), PINDIR_OUTPUT);
     ComPtr<IEnumMediaTypes> types;
     ASSERT_EQ(S_OK, output->EnumMediaTypes(&types));
     AM_MEDIA_TYPE* mt = nullptr;
@@ -207,7 +207,7 @@ TEST_F(VideoFilterMediaTypeTest, OutputRefusesAnotherSubtypeThanTheInputs)
     const HRESULT hr = chain.Build(type, {}, {{MEDIASUBTYPE_UYVY}, {}, nullptr});
     EXPECT_EQ(VFW_E_NO_ACCEPTABLE_TYPES, hr);
 
-    ComPtr<IPin> output = FindPin(chain.filter.Get(), PINDIR_OUTPUT);
+    ComPtr<IPin> output = FirstPin(chain.filter.Get(), PINDIR_OUTPUT);
     CMediaType uyvy = MakeVideoType(MEDIASUBTYPE_UYVY, 720, 576);
     CMediaType yuy2 = MakeVideoType(MEDIASUBTYPE_YUY2, 720, 576);
     CMediaType shortYuy2 = MakeVideoType(MEDIASUBTYPE_YUY2, 720, 576);

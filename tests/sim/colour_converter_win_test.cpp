@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "filter/orvel_video_filter_win.h"
+#include "framework/dshow/device_monikers.h"
+#include "framework/dshow/media_type.h"
 #include "sim/colour_converter_win.h"
 #include "sim/stand_in_interfaces_win.h"
 
@@ -32,28 +34,8 @@ HRESULT Query(IUnknown* from, REFIID iid, ComPtr<T>& object)
     return from->QueryInterface(iid, reinterpret_cast<void**>(object.ReleaseAndGetAddressOf()));
 }
 
-ComPtr<IPin> FindPin(IBaseFilter* filter, PIN_DIRECTION wanted)
-{
-    ComPtr<IEnumPins> pins;
-    if (FAILED(filter->EnumPins(&pins)))
-        return nullptr;
-    ComPtr<IPin> pin;
-    while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-        PIN_DIRECTION direction;
-        if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == wanted)
-            return pin;
-    }
-    return nullptr;
-}
-
-void FreeType(AM_MEDIA_TYPE& mt)
-{
-    if (mt.cbFormat)
-        ::CoTaskMemFree(mt.pbFormat);
-    if (mt.pUnk)
-        mt.pUnk->Release();
-    mt = AM_MEDIA_TYPE{};
-}
+using orvel::dshow::FirstPin;
+using orvel::dshow::FreeMediaType;
 
 // A packed YUV type of `width` x `height` in either video-info header.
 std::vector<BYTE> YuvFormat(bool videoInfo2, DWORD fourcc, LONG width, LONG height, AM_MEDIA_TYPE& mt)
@@ -174,7 +156,7 @@ TEST_F(ColourConverterTest, TakesPackedYuvInEitherHeaderAndNothingElse)
 {
     ComPtr<IBaseFilter> converter;
     ASSERT_HRESULT_SUCCEEDED(Create(orvel::sim::CLSID_OrvelColourConverter, IID_IBaseFilter, converter));
-    ComPtr<IPin> input = FindPin(converter.Get(), PINDIR_INPUT);
+    ComPtr<IPin> input = FirstPin(converter.Get(), PINDIR_INPUT);
     ASSERT_TRUE(input);
     for (bool videoInfo2 : {false, true}) {
         for (DWORD fourcc : {MAKEFOURCC('Y', 'U', 'Y', '2'), MAKEFOURCC('U', 'Y', 'V', 'Y')}) {
@@ -200,22 +182,8 @@ TEST_F(ColourConverterTest, ListedForIntelligentConnectWithNormalMerit)
                                                          nullptr, nullptr, FALSE, TRUE, 1, outTypes, nullptr,
                                                          nullptr));
     bool listed = false;
-    ComPtr<IMoniker> moniker;
-    while (found->Next(1, moniker.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-        ComPtr<IPropertyBag> bag;
-        if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag,
-                                          reinterpret_cast<void**>(bag.GetAddressOf()))))
-            continue;
-        VARIANT value;
-        ::VariantInit(&value);
-        if (SUCCEEDED(bag->Read(L"CLSID", &value, nullptr)) && value.vt == VT_BSTR) {
-            CLSID clsid;
-            if (SUCCEEDED(::CLSIDFromString(value.bstrVal, &clsid)) &&
-                clsid == orvel::sim::CLSID_OrvelColourConverter)
-                listed = true;
-        }
-        ::VariantClear(&value);
-    }
+    for (const orvel::dshow::DeviceEntry& entry : orvel::dshow::ReadDeviceEntries(found.Get()))
+        listed = listed || entry.clsid == orvel::sim::CLSID_OrvelColourConverter;
     EXPECT_TRUE(listed);
 }
 
@@ -231,10 +199,10 @@ TEST_F(ColourConverterTest, ClassicRendererShowsTheDemoCameraThroughOurFilter)
     ASSERT_HRESULT_SUCCEEDED(graph->AddFilter(filter.Get(), kOrvelVideoFilterName));
     ASSERT_HRESULT_SUCCEEDED(graph->AddFilter(renderer.Get(), L"Video Renderer"));
 
-    ComPtr<IPin> cameraOut = FindPin(camera.Get(), PINDIR_OUTPUT);
-    ComPtr<IPin> filterIn = FindPin(filter.Get(), PINDIR_INPUT);
-    ComPtr<IPin> filterOut = FindPin(filter.Get(), PINDIR_OUTPUT);
-    ComPtr<IPin> rendererIn = FindPin(renderer.Get(), PINDIR_INPUT);
+    ComPtr<IPin> cameraOut = FirstPin(camera.Get(), PINDIR_OUTPUT);
+    ComPtr<IPin> filterIn = FirstPin(filter.Get(), PINDIR_INPUT);
+    ComPtr<IPin> filterOut = FirstPin(filter.Get(), PINDIR_OUTPUT);
+    ComPtr<IPin> rendererIn = FirstPin(renderer.Get(), PINDIR_INPUT);
     ASSERT_TRUE(cameraOut && filterIn && filterOut && rendererIn);
     ASSERT_EQ(S_OK, graph->ConnectDirect(cameraOut.Get(), filterIn.Get(), nullptr));
     ASSERT_EQ(S_OK, graph->Connect(filterOut.Get(), rendererIn.Get()));
@@ -253,13 +221,13 @@ TEST_F(ColourConverterTest, ClassicRendererShowsTheDemoCameraThroughOurFilter)
     ASSERT_HRESULT_SUCCEEDED(rendererIn->ConnectionMediaType(&rendererType));
     EXPECT_TRUE(rendererType.subtype == MEDIASUBTYPE_RGB32 || rendererType.subtype == MEDIASUBTYPE_RGB24);
     EXPECT_TRUE(rendererType.formattype == FORMAT_VideoInfo);
-    FreeType(rendererType);
+    FreeMediaType(rendererType);
     ComPtr<IPin> filterPeer;
     ASSERT_HRESULT_SUCCEEDED(filterOut->ConnectedTo(&filterPeer));
     AM_MEDIA_TYPE filterType{};
     ASSERT_HRESULT_SUCCEEDED(filterOut->ConnectionMediaType(&filterType));
     EXPECT_TRUE(filterType.subtype == MEDIASUBTYPE_YUY2 || filterType.subtype == MEDIASUBTYPE_UYVY);
-    FreeType(filterType);
+    FreeMediaType(filterType);
 
     // Frames leave our filter and reach the renderer's window.
     ComPtr<IOrvelVideoFilter> control;

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "framework/dshow/base_filter.h"
+#include "framework/dshow/device_monikers.h"
+#include "framework/dshow/media_type.h"
 #include "sim/demo_picture.h"
 #include "sim/stand_in_interfaces_win.h"
 #include "sim/stand_in_registry_win.h"
@@ -111,48 +113,12 @@ HRESULT CRecordingPin::OnReceive(IMediaSample* sample) {
 // Helpers
 
 HRESULT Bind(const std::string& name, ComPtr<IBaseFilter>& filter) {
-    ComPtr<ICreateDevEnum> enumerator;
-    HRESULT hr = ::CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                    reinterpret_cast<void**>(enumerator.GetAddressOf()));
-    if (FAILED(hr))
-        return hr;
-    ComPtr<IEnumMoniker> monikers;
-    if (enumerator->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers, 0) != S_OK)
-        return VFW_E_NOT_FOUND;
-    ComPtr<IMoniker> moniker;
-    while (monikers->Next(1, moniker.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-        ComPtr<IPropertyBag> bag;
-        if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag,
-                                          reinterpret_cast<void**>(bag.GetAddressOf()))))
-            continue;
-        VARIANT value;
-        ::VariantInit(&value);
-        const bool match = SUCCEEDED(bag->Read(L"FriendlyName", &value, nullptr)) && value.vt == VT_BSTR &&
-                           sim::NarrowUtf8(value.bstrVal) == name;
-        ::VariantClear(&value);
-        if (match)
-            return moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter,
-                                         reinterpret_cast<void**>(filter.ReleaseAndGetAddressOf()));
-    }
-    return VFW_E_NOT_FOUND;
-}
-
-ComPtr<IPin> OutputPin(IBaseFilter* filter) {
-    ComPtr<IEnumPins> pins;
-    ComPtr<IPin> pin;
-    if (SUCCEEDED(filter->EnumPins(&pins))) {
-        while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-            PIN_DIRECTION direction;
-            if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == PINDIR_OUTPUT)
-                return pin;
-        }
-    }
-    return nullptr;
+    return dshow::BindDevice(CLSID_VideoInputDeviceCategory, sim::WidenUtf8(name), dshow::NameMatch::Whole, filter);
 }
 
 ComPtr<IAMStreamConfig> StreamConfigOf(IBaseFilter* filter) {
     ComPtr<IAMStreamConfig> config;
-    if (ComPtr<IPin> pin = OutputPin(filter))
+    if (ComPtr<IPin> pin = dshow::FirstPin(filter, PINDIR_OUTPUT))
         pin->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void**>(config.GetAddressOf()));
     return config;
 }
@@ -173,15 +139,6 @@ std::ostream& operator<<(std::ostream& out, const Capability& c) {
                << c.maxOutputWidth << "x" << c.maxOutputHeight << " min " << c.minInterval;
 }
 
-void FreeType(AM_MEDIA_TYPE* mt) {
-    if (!mt)
-        return;
-    ::CoTaskMemFree(mt->pbFormat);
-    if (mt->pUnk)
-        mt->pUnk->Release();
-    ::CoTaskMemFree(mt);
-}
-
 std::string Fourcc(DWORD code) {
     return std::string{char(code), char(code >> 8), char(code >> 16), char(code >> 24)};
 }
@@ -199,7 +156,7 @@ std::vector<Capability> Capabilities(IAMStreamConfig* config) {
         const auto* vih = reinterpret_cast<const VIDEOINFOHEADER*>(mt->pbFormat);
         caps.push_back({Fourcc(vih->bmiHeader.biCompression), vih->bmiHeader.biWidth, vih->bmiHeader.biHeight,
                         vih->AvgTimePerFrame, scc.MaxOutputSize.cx, scc.MaxOutputSize.cy, scc.MinFrameInterval});
-        FreeType(mt);
+        dshow::DeleteMediaType(mt);
     }
     return caps;
 }
@@ -219,7 +176,7 @@ HRESULT SetFormatOf(IAMStreamConfig* config, int index, REFERENCE_TIME interval 
         vih->bmiHeader.biSizeImage = width * 2 * vih->bmiHeader.biHeight;
     }
     hr = config->SetFormat(mt);
-    FreeType(mt);
+    dshow::DeleteMediaType(mt);
     return hr;
 }
 
@@ -259,7 +216,7 @@ protected:
         sinkFilter_.Attach(static_cast<IBaseFilter*>(sink));
         sink->NonDelegatingAddRef();
         ASSERT_HRESULT_SUCCEEDED(graph_->AddFilter(sinkFilter_.Get(), L"Recorder"));
-        ASSERT_HRESULT_SUCCEEDED(graph_->ConnectDirect(OutputPin(source_.Get()).Get(), sink->Input(), nullptr));
+        ASSERT_HRESULT_SUCCEEDED(graph_->ConnectDirect(dshow::FirstPin(source_.Get(), PINDIR_OUTPUT).Get(), sink->Input(), nullptr));
         ASSERT_HRESULT_SUCCEEDED(graph_->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control_.GetAddressOf())));
         renderer = sink;
     }
@@ -307,7 +264,7 @@ TEST_F(DemoCameraFormats, CapabilitiesOfferWhatTheProgramLooksFor) {
 TEST_F(DemoCameraFormats, SetFormatDecidesTheConnectionAndIsRecorded) {
     CRecordingRenderer* renderer = nullptr;
     BuildGraph("Orvel Nomad", 4, renderer);  // UYVY 640 x 480
-    ComPtr<IPin> pin = OutputPin(source_.Get());
+    ComPtr<IPin> pin = dshow::FirstPin(source_.Get(), PINDIR_OUTPUT);
     AM_MEDIA_TYPE mt{};
     ASSERT_EQ(pin->ConnectionMediaType(&mt), S_OK);
     const auto* vih = reinterpret_cast<const VIDEOINFOHEADER*>(mt.pbFormat);
@@ -573,7 +530,7 @@ TEST_F(DemoCameraStreaming, ShowsItsPictureInTheVideoMixingRenderer9) {
     ComPtr<IPin> input;
     ASSERT_HRESULT_SUCCEEDED(vmr->EnumPins(&pins));
     ASSERT_EQ(pins->Next(1, &input, nullptr), S_OK);
-    ASSERT_HRESULT_SUCCEEDED(graph_->Connect(OutputPin(source_.Get()).Get(), input.Get()));
+    ASSERT_HRESULT_SUCCEEDED(graph_->Connect(dshow::FirstPin(source_.Get(), PINDIR_OUTPUT).Get(), input.Get()));
     ASSERT_HRESULT_SUCCEEDED(graph_->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control_.GetAddressOf())));
 
     // The video window in the screen's top left corner, on top.

@@ -28,7 +28,7 @@ orvel_add_gtest(orvel_stand_in_model_tests
 # through.
 orvel_add_gtest(orvel_colour_converter_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/colour_converter_win_test.cpp
-  LIBS ole32 oleaut32 strmiids uuid user32 gdi32
+  LIBS orvel_dshow_base ole32 oleaut32 strmiids uuid user32 gdi32
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
              FIXTURES_REQUIRED "OrvelVideoFilter_registered;OrvelDemoDevices_registered")
 add_dependencies(orvel_colour_converter_tests OrvelDemoDevices OrvelVideoFilter)

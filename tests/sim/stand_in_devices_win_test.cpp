@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/dshow/device_monikers.h"
 #include "sim/stand_in_interfaces_win.h"
 #include "sim/stand_in_registry_win.h"
 
@@ -28,74 +29,19 @@ constexpr HRESULT kNotConnected = HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED)
 //---------------------------------------------------------------------------
 // Helpers
 
-struct ListedDevice {
-    std::string name;
-    CLSID clsid;
-};
+using orvel::dshow::DeviceEntry;
+using orvel::dshow::ListDevices;
 
-std::vector<ListedDevice> ListDevices(const CLSID& category) {
-    std::vector<ListedDevice> devices;
-    ComPtr<ICreateDevEnum> enumerator;
-    if (FAILED(::CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                  reinterpret_cast<void**>(enumerator.GetAddressOf()))))
-        return devices;
-    ComPtr<IEnumMoniker> monikers;
-    if (enumerator->CreateClassEnumerator(category, &monikers, 0) != S_OK)
-        return devices;
-    ComPtr<IMoniker> moniker;
-    while (monikers->Next(1, moniker.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-        ComPtr<IPropertyBag> bag;
-        if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag,
-                                          reinterpret_cast<void**>(bag.GetAddressOf()))))
-            continue;
-        VARIANT name, clsid;
-        ::VariantInit(&name);
-        ::VariantInit(&clsid);
-        ListedDevice device{};
-        if (SUCCEEDED(bag->Read(L"FriendlyName", &name, nullptr)) && name.vt == VT_BSTR)
-            device.name = orvel::sim::NarrowUtf8(name.bstrVal);
-        if (SUCCEEDED(bag->Read(L"CLSID", &clsid, nullptr)) && clsid.vt == VT_BSTR)
-            ::CLSIDFromString(clsid.bstrVal, &device.clsid);
-        ::VariantClear(&name);
-        ::VariantClear(&clsid);
-        devices.push_back(device);
-    }
-    return devices;
-}
-
-std::vector<std::string> Names(const std::vector<ListedDevice>& devices) {
+std::vector<std::string> Names(const std::vector<DeviceEntry>& devices) {
     std::vector<std::string> names;
     for (const auto& d : devices)
-        names.push_back(d.name);
+        names.push_back(orvel::sim::NarrowUtf8(d.friendlyName));
     std::sort(names.begin(), names.end());
     return names;
 }
 
 HRESULT Bind(const CLSID& category, const std::string& name, ComPtr<IBaseFilter>& filter) {
-    ComPtr<ICreateDevEnum> enumerator;
-    HRESULT hr = ::CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                    reinterpret_cast<void**>(enumerator.GetAddressOf()));
-    if (FAILED(hr))
-        return hr;
-    ComPtr<IEnumMoniker> monikers;
-    if (enumerator->CreateClassEnumerator(category, &monikers, 0) != S_OK)
-        return VFW_E_NOT_FOUND;
-    ComPtr<IMoniker> moniker;
-    while (monikers->Next(1, moniker.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-        ComPtr<IPropertyBag> bag;
-        if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag,
-                                          reinterpret_cast<void**>(bag.GetAddressOf()))))
-            continue;
-        VARIANT value;
-        ::VariantInit(&value);
-        const bool match = SUCCEEDED(bag->Read(L"FriendlyName", &value, nullptr)) && value.vt == VT_BSTR &&
-                           orvel::sim::NarrowUtf8(value.bstrVal) == name;
-        ::VariantClear(&value);
-        if (match)
-            return moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter,
-                                         reinterpret_cast<void**>(filter.ReleaseAndGetAddressOf()));
-    }
-    return VFW_E_NOT_FOUND;
+    return orvel::dshow::BindDevice(category, orvel::sim::WidenUtf8(name), orvel::dshow::NameMatch::Whole, filter);
 }
 
 ComPtr<IBridgeControl> BridgeOf(IBaseFilter* filter) {
@@ -184,15 +130,15 @@ TEST_F(StandInEnumeration, ListsEveryConfiguredInstanceByFriendlyName) {
     const std::vector<StandInConfig> configs = EveryKind();
     Configure(configs);
 
-    const std::vector<ListedDevice> devices = ListDevices(CLSID_VideoInputDeviceCategory);
+    const std::vector<DeviceEntry> devices = ListDevices(CLSID_VideoInputDeviceCategory);
     std::vector<std::string> expectedNames;
     for (const StandInConfig& config : configs)
         expectedNames.push_back(config.ListedName());
     std::sort(expectedNames.begin(), expectedNames.end());
     ASSERT_EQ(Names(devices), expectedNames);
     std::map<std::string, CLSID> listed;
-    for (const ListedDevice& d : devices)
-        listed[d.name] = d.clsid;
+    for (const DeviceEntry& d : devices)
+        listed[orvel::sim::NarrowUtf8(d.friendlyName)] = d.clsid;
     for (const StandInConfig& config : configs) {
         SCOPED_TRACE(config.name);
         ASSERT_TRUE(listed.count(config.ListedName()));
@@ -200,7 +146,7 @@ TEST_F(StandInEnumeration, ListsEveryConfiguredInstanceByFriendlyName) {
                                                               : orvel::sim::CLSID_OrvelDemoCamera;
         EXPECT_TRUE(listed[config.ListedName()] == expected);
     }
-    const std::vector<ListedDevice> crossbars = ListDevices(AM_KSCATEGORY_CROSSBAR);
+    const std::vector<DeviceEntry> crossbars = ListDevices(AM_KSCATEGORY_CROSSBAR);
     ASSERT_EQ(Names(crossbars), std::vector<std::string>{"Dazzle DVC100 Crossbar"});
     EXPECT_TRUE(crossbars[0].clsid == orvel::sim::CLSID_OrvelDemoCrossbar);
 }
