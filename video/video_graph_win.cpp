@@ -513,7 +513,14 @@ OpResult VideoGraph::Reconnect()
     const HRESULT hr = graph_->Connect(output.Get(), rendererInput.Get());
     if (hr != S_OK)
         return OpResult(IDS_ERROR, static_cast<uint32_t>(hr));
-    ApplyVideoGeometry(aspectMode);
+    // A windowed renderer sizes its window to the video on connection (a
+    // quarter turn makes it portrait); the window keeps the size of the
+    // view it belongs to.
+    OAHWND owner = 0;
+    if (IsWindowedKind(wanted.rendererKind) && videoWindow_ && SUCCEEDED(videoWindow_->get_Owner(&owner)) && owner)
+        ResizeVideoWindow(reinterpret_cast<HWND>(owner));
+    else
+        ApplyVideoGeometry(aspectMode);
     RecordConfiguration();
     return OpResult::Success();
 }

@@ -298,6 +298,11 @@ HWND ProgramUnderTest::View() const
     return ::GetDlgItem(mainWindow_, 0xE900);
 }
 
+HWND ProgramUnderTest::RendererWindow() const
+{
+    return ::FindWindowExW(View(), nullptr, nullptr, L"ActiveMovie Window");
+}
+
 void ProgramUnderTest::PostCommand(UINT id) const
 {
     ::PostMessageW(mainWindow_, WM_COMMAND, MAKEWPARAM(id, 0), 0);

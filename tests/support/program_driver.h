@@ -87,6 +87,9 @@ public:
 
     // The view inside the frame (control id 0xE900).
     HWND View() const;
+    // The video window a windowed renderer keeps inside the view (the
+    // DirectShow video window, captioned "ActiveMovie Window"), or null.
+    HWND RendererWindow() const;
 
     void PostCommand(UINT id) const;
     LRESULT SendCommand(UINT id) const;

@@ -5,9 +5,11 @@
 
 #include <windows.h>
 
-#include <psapi.h>
+#include <winternl.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,14 +22,10 @@ namespace {
 using testing_support::Capture;
 using testing_support::CaptureClient;
 using testing_support::CaptureScreen;
+using testing_support::LooksLikeCameraPicture;
 using testing_support::WaitFor;
 
 constexpr wchar_t kDemoCamera[] = L"Orvel Nomad";
-
-bool LooksLikeThePicture(const Capture& capture)
-{
-    return testing_support::LooksLikeCameraPicture(capture);
-}
 
 std::string Describe(const OpResult& result)
 {
@@ -55,7 +53,7 @@ bool PictureAppears(Capturer capture, DWORD timeoutMs = 15000)
 {
     return WaitFor(
         [&] {
-            if (LooksLikeThePicture(capture()))
+            if (LooksLikeCameraPicture(capture()))
                 return true;
             ::Sleep(250);
             return false;
@@ -97,6 +95,108 @@ private:
     Microsoft::WRL::ComPtr<IOrvelVideoFilter> filter_;
     HANDLE event_;
 };
+
+// What this process holds. Wine reports neither private bytes nor a handle
+// count through the process counters, so the committed private memory is
+// summed over the address space and the handles are read from the system's
+// handle table, which both systems fill.
+struct Holdings {
+    size_t privateBytes = 0;
+    size_t handles = 0;
+    size_t windows = 0;
+};
+
+size_t CommittedPrivateBytes()
+{
+    size_t total = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (const char* address = nullptr; ::VirtualQuery(address, &region, sizeof(region)) == sizeof(region);
+         address = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            total += region.RegionSize;
+    }
+    return total;
+}
+
+// The handles of this process, registry keys left out: Wine's filter
+// mapper leaves the keys of every filter search open (tens of keys each
+// time intelligent connect looks for a converter), which says nothing
+// about the program.
+size_t OpenHandlesOtherThanKeys()
+{
+    // SystemExtendedHandleInformation: every handle of every process.
+    struct Entry {
+        PVOID object;
+        ULONG_PTR processId;
+        ULONG_PTR handle;
+        ULONG access;
+        USHORT backTrace;
+        USHORT type;
+        ULONG attributes;
+        ULONG reserved;
+    };
+    struct Table {
+        ULONG_PTR count;
+        ULONG_PTR reserved;
+        Entry entries[1];
+    };
+    constexpr auto kExtendedHandleInformation = static_cast<SYSTEM_INFORMATION_CLASS>(64);
+    constexpr auto kInfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004L);
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return 0;
+    std::vector<char> buffer(1 << 20);
+    NTSTATUS status;
+    while ((status = ::NtQuerySystemInformation(kExtendedHandleInformation, buffer.data(),
+                                                static_cast<ULONG>(buffer.size()), nullptr)) == kInfoLengthMismatch)
+        buffer.resize(buffer.size() * 2);
+    const ULONG_PTR processId = ::GetCurrentProcessId();
+    const auto* table = reinterpret_cast<const Table*>(buffer.data());
+    const Entry* end = status == 0 ? table->entries + table->count : table->entries;
+    const Entry* keyEntry = std::find_if(table->entries, end, [&](const Entry& entry) {
+        return entry.processId == processId && entry.handle == reinterpret_cast<ULONG_PTR>(key);
+    });
+    ::RegCloseKey(key);
+    if (keyEntry == end)
+        return 0;
+    return static_cast<size_t>(std::count_if(table->entries, end, [&](const Entry& entry) {
+        return entry.processId == processId && entry.type != keyEntry->type;
+    }));
+}
+
+BOOL CALLBACK CountWindow(HWND, LPARAM count)
+{
+    ++*reinterpret_cast<size_t*>(count);
+    return TRUE;
+}
+
+BOOL CALLBACK CountOwnWindowTree(HWND window, LPARAM count)
+{
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    if (processId == ::GetCurrentProcessId()) {
+        CountWindow(window, count);
+        ::EnumChildWindows(window, CountWindow, count);  // every descendant
+    }
+    return TRUE;
+}
+
+// Top-level and child windows alike.
+size_t OwnWindows()
+{
+    size_t count = 0;
+    ::EnumWindows(CountOwnWindowTree, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+Holdings CurrentHoldings()
+{
+    Holdings holdings;
+    holdings.privateBytes = CommittedPrivateBytes();
+    holdings.handles = OpenHandlesOtherThanKeys();
+    holdings.windows = OwnWindows();
+    return holdings;
+}
 
 void PumpFor(DWORD ms)
 {
@@ -232,6 +332,10 @@ TEST_F(VideoGraphTest, AQuarterTurnReconnectsAndAHalfTurnIsWrittenInPlace)
     basicVideo->GetVideoSize(&width, &height);
     EXPECT_EQ(width, 480);
     EXPECT_EQ(height, 640);
+    long left = 0, top = 0;
+    graph->VideoWindow()->GetWindowPosition(&left, &top, &width, &height);
+    EXPECT_EQ(width, 640) << "the renderer's window keeps the view's size";
+    EXPECT_EQ(height, 480);
     EXPECT_EQ(graph->SettingsBlock()->rotation, 1);
     FrameCounter frames(graph->FilterControl());
     ASSERT_TRUE(graph->Run().IsOk());
@@ -291,44 +395,73 @@ TEST_F(VideoGraphTest, FilterSettingsFollowTheReadingModesAndTheBand)
 
 TEST_F(VideoGraphTest, RepeatedRebuildsLeakNothing)
 {
-    auto usage = [] {
-        PROCESS_MEMORY_COUNTERS_EX counters{};
-        counters.cb = sizeof(counters);
-        ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                               sizeof(counters));
-        DWORD handles = 0;
-        ::GetProcessHandleCount(::GetCurrentProcess(), &handles);
-        return std::make_pair(counters.PrivateUsage, handles);
+    const Holdings first = CurrentHoldings();
+    ASSERT_GT(first.privateBytes, 0u);
+    ASSERT_GT(first.handles, 0u) << "the handle table is readable";
+    // The changes a user's commands cause, each repeated on a graph that is
+    // built anew every `buildEvery` rounds (Wine's filter graph manager
+    // keeps one handle of every graph it made, so the builds stay few).
+    // Replacing an accelerated
+    // renderer creates the renderer's Direct3D device, which under Wine
+    // takes most of a second a round and bounds that count; replacing or
+    // reconnecting the classic renderer takes a few tens of milliseconds.
+    // Quarter turns are reconnected on the classic renderer only: Wine's
+    // VMR-9 keeps the surfaces of every connection it had (some 11 MB
+    // each, with plain DirectShow calls as well) until it is released.
+    const struct {
+        const char* name;
+        RendererKind kind;
+        int rounds;
+        int buildEvery;
+        std::function<OpResult(int)> round;
+    } cases[] = {
+        {"the accelerated renderers replaced", RendererKind::Vmr9Windowed, 100, 10,
+         [&](int i) {
+             graph->wanted.rendererKind = i % 2 ? RendererKind::Vmr9Windowed : RendererKind::Vmr7Windowed;
+             return graph->RebuildRenderer(clipping, &split, view);
+         }},
+        {"the classic renderer replaced", RendererKind::ClassicRenderer, 1000, 100,
+         [&](int) { return graph->RebuildRenderer(clipping, &split, view); }},
+        {"quarter turns reconnecting the classic renderer", RendererKind::ClassicRenderer, 1000, 100,
+         [&](int i) {
+             graph->wanted.rotation = i % 2 ? 0 : 1;
+             return graph->Reconnect();
+         }},
     };
-    // Warm up: the first builds load libraries and fill caches.
-    for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(BuildWith(RendererKind::Vmr9Windowed).IsOk());
-        graph->TearDown();
-    }
-    const auto before = usage();
-    // Renderer rebuilds are what a user's changes cause most; every tenth
-    // round builds the whole graph again. (A rebuild creates a renderer and
-    // its Direct3D device: under Wine a round takes most of a second, which
-    // bounds the count here.)
-    constexpr int kRounds = 100;
-    const DWORD start = ::GetTickCount();
-    for (int i = 0; i < kRounds; ++i) {
-        if (i % 10 == 0) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto repeat = [&](int rounds) {
+            for (int i = 0; i < rounds; ++i) {
+                if (i % c.buildEvery == 0) {
+                    graph->TearDown();
+                    const OpResult built = BuildWith(c.kind);
+                    ASSERT_TRUE(built.IsOk()) << i << ": " << Describe(built);
+                }
+                const OpResult changed = c.round(i);
+                ASSERT_TRUE(changed.IsOk()) << i << ": " << Describe(changed);
+                if (i % 50 == 0)
+                    PumpFor(1);
+            }
             graph->TearDown();
-            const OpResult built = BuildWith(RendererKind::Vmr9Windowed);
-            ASSERT_TRUE(built.IsOk()) << i << ": " << Describe(built);
-        }
-        graph->wanted.rendererKind = i % 2 ? RendererKind::Vmr9Windowed : RendererKind::Vmr7Windowed;
-        const OpResult rebuilt = graph->RebuildRenderer(clipping, &split, view);
-        ASSERT_TRUE(rebuilt.IsOk()) << i << ": " << Describe(rebuilt);
-        if (i % 50 == 0)
-            PumpFor(1);
+            graph->wanted.rotation = 0;
+        };
+        // Warm up: the first builds load libraries and fill caches.
+        repeat(5);
+        ASSERT_FALSE(HasFatalFailure());
+        const Holdings before = CurrentHoldings();
+        const DWORD start = ::GetTickCount();
+        repeat(c.rounds);
+        ASSERT_FALSE(HasFatalFailure());
+        printf("%s: %d rounds in %lu ms\n", c.name, c.rounds, ::GetTickCount() - start);
+        const Holdings after = CurrentHoldings();
+        printf("  private %+ld KB, handles %+ld, windows %+ld\n",
+               static_cast<long>(after.privateBytes / 1024) - static_cast<long>(before.privateBytes / 1024),
+               static_cast<long>(after.handles) - static_cast<long>(before.handles),
+               static_cast<long>(after.windows) - static_cast<long>(before.windows));
+        EXPECT_LT(after.privateBytes, before.privateBytes + 16u * 1024 * 1024) << "private bytes";
+        EXPECT_LT(after.handles, before.handles + 100) << "handles";
+        EXPECT_LT(after.windows, before.windows + 10) << "windows";
     }
-    graph->TearDown();
-    printf("%d rebuilds in %lu ms\n", kRounds, ::GetTickCount() - start);
-    const auto after = usage();
-    EXPECT_LT(after.first, before.first + 16u * 1024 * 1024) << "private bytes";
-    EXPECT_LT(after.second, before.second + 100) << "handles";
 }
 
 }  // namespace

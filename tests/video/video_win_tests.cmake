@@ -1,7 +1,7 @@
 # The capture graph under Wine, against the registered demo camera and video filter.
 orvel_add_gtest(video_graph_win_tests
   SOURCES video_graph_win_test.cpp
-  LIBS orvel_video_win orvel_program_driver psapi
+  LIBS orvel_video_win orvel_program_driver ntdll
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
              FIXTURES_REQUIRED "OrvelVideoFilter_registered;OrvelDemoDevices_registered"
              TIMEOUT 600)
@@ -9,7 +9,7 @@ orvel_add_gtest(video_graph_win_tests
 # The real program's picture with the demo camera.
 orvel_add_gtest(video_program_win_tests
   SOURCES video_program_win_test.cpp
-  LIBS orvel_program_driver
+  LIBS orvel_program_driver orvel_stand_in_registry
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
              FIXTURES_REQUIRED "OrvelVideoFilter_registered;OrvelDemoDevices_registered")
 add_dependencies(video_program_win_tests OrvelStudio)
