@@ -6,6 +6,7 @@
 #include <objbase.h>
 
 #include "framework/resources.h"
+#include "framework/windows_version.h"
 #include "mainwindow/main_frame.h"
 #include "mainwindow/view.h"
 #include "resources/resource.h"
@@ -17,13 +18,7 @@ using SetThreadUILanguageFn = LANGID(WINAPI*)(LANGID);
 
 void ApplyUserInterfaceLanguage(uint32_t locale)
 {
-    OSVERSIONINFOW version{};
-    version.dwOSVersionInfoSize = sizeof(version);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    ::GetVersionExW(&version);
-#pragma GCC diagnostic pop
-    if (version.dwMajorVersion >= 6) {
+    if (WindowsMajorVersion() >= 6) {
         auto setUiLanguage = reinterpret_cast<SetThreadUILanguageFn>(
             reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetThreadUILanguage")));
         if (setUiLanguage)

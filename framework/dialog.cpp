@@ -37,15 +37,27 @@ void CDataExchange::Fail(int id)
     }
 }
 
-void DDX_Text(CDataExchange& dx, int id, std::wstring& value)
+namespace {
+
+// The control an exchange works on; null when an earlier exchange failed
+// or the dialog has no control `id` (which fails the exchange).
+HWND ExchangeControl(CDataExchange& dx, int id)
 {
     if (dx.Failed())
-        return;
+        return nullptr;
     HWND control = ::GetDlgItem(dx.Dialog(), id);
-    if (!control) {
+    if (!control)
         dx.Fail(id);
+    return control;
+}
+
+}  // namespace
+
+void DDX_Text(CDataExchange& dx, int id, std::wstring& value)
+{
+    HWND control = ExchangeControl(dx, id);
+    if (!control)
         return;
-    }
     if (!dx.SaveAndValidate())
         ::SetWindowTextW(control, value.c_str());
     else if (dx.Store())
@@ -54,13 +66,9 @@ void DDX_Text(CDataExchange& dx, int id, std::wstring& value)
 
 void DDX_Text(CDataExchange& dx, int id, int& value)
 {
-    if (dx.Failed())
+    HWND control = ExchangeControl(dx, id);
+    if (!control)
         return;
-    HWND control = ::GetDlgItem(dx.Dialog(), id);
-    if (!control) {
-        dx.Fail(id);
-        return;
-    }
     if (!dx.SaveAndValidate()) {
         ::SetWindowTextW(control, std::to_wstring(value).c_str());
         return;
@@ -84,13 +92,9 @@ void DDX_Text(CDataExchange& dx, int id, int& value)
 
 void DDX_Check(CDataExchange& dx, int id, int& state)
 {
-    if (dx.Failed())
+    HWND control = ExchangeControl(dx, id);
+    if (!control)
         return;
-    HWND control = ::GetDlgItem(dx.Dialog(), id);
-    if (!control) {
-        dx.Fail(id);
-        return;
-    }
     if (!dx.SaveAndValidate())
         ::SendMessageW(control, BM_SETCHECK, static_cast<WPARAM>(state), 0);
     else if (dx.Store())
@@ -99,13 +103,9 @@ void DDX_Check(CDataExchange& dx, int id, int& state)
 
 void DDX_CBIndex(CDataExchange& dx, int id, int& index)
 {
-    if (dx.Failed())
+    HWND control = ExchangeControl(dx, id);
+    if (!control)
         return;
-    HWND control = ::GetDlgItem(dx.Dialog(), id);
-    if (!control) {
-        dx.Fail(id);
-        return;
-    }
     if (!dx.SaveAndValidate())
         ::SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     else if (dx.Store())

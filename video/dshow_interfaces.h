@@ -29,5 +29,3 @@ inline constexpr CLSID CLSID_HdCaptureSource = {
 inline constexpr IID IID_IHdCaptureSourcePrivate = {
     0x60f58a81, 0xa387, 0x4922, {0xaa, 0xac, 0x99, 0x8b, 0xd9, 0xfb, 0xe1, 0xaa}};
 
-// Frees a media type received from a filter, with its format block.
-void DeleteMediaType(AM_MEDIA_TYPE* type);

@@ -1,5 +1,7 @@
 #include "video/video_graph_win.h"
 
+#include "framework/dshow/device_monikers.h"
+#include "framework/dshow/media_type.h"
 #include "resources/resource.h"
 #include "video/allocator_presenter_win.h"
 
@@ -16,17 +18,6 @@ const ColourPair kColourPairs[kColourCombinationCount] = {
     {{41, 240, 110}, {210, 16, 146}},   // blue and yellow
 };
 
-void DeleteMediaType(AM_MEDIA_TYPE* type)
-{
-    if (!type)
-        return;
-    if (type->cbFormat != 0)
-        ::CoTaskMemFree(type->pbFormat);
-    if (type->pUnk)
-        type->pUnk->Release();
-    ::CoTaskMemFree(type);
-}
-
 VideoGraph::VideoGraph() = default;
 
 VideoGraph::~VideoGraph()
@@ -42,49 +33,15 @@ HRESULT VideoGraph::FindFilterByFriendlyName(IBaseFilter** filter, REFCLSID cate
     if (!filter)
         return E_POINTER;
     *filter = nullptr;
-    ComPtr<ICreateDevEnum> devices;
-    HRESULT hr = ::CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&devices));
-    if (FAILED(hr))
-        return hr;
-    ComPtr<IEnumMoniker> monikers;
-    if (devices->CreateClassEnumerator(category, &monikers, 0) != S_OK || !monikers)
-        return VFW_E_NOT_FOUND;
-
-    ComPtr<IMoniker> moniker;
-    while (monikers->Next(1, moniker.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-        ComPtr<IPropertyBag> bag;
-        if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag))))
-            continue;
-        VARIANT friendlyName;
-        ::VariantInit(&friendlyName);
-        bool matches = false;
-        if (SUCCEEDED(bag->Read(L"FriendlyName", &friendlyName, nullptr)) && friendlyName.vt == VT_BSTR &&
-            friendlyName.bstrVal) {
-            const std::wstring deviceName(friendlyName.bstrVal, ::SysStringLen(friendlyName.bstrVal));
-            matches = deviceName.compare(0, name.size(), name) == 0;
-        }
-        ::VariantClear(&friendlyName);
-        if (matches)
-            return moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, reinterpret_cast<void**>(filter));
-    }
-    return VFW_E_NOT_FOUND;
+    ComPtr<IBaseFilter> found;
+    const HRESULT hr = orvel::dshow::BindDevice(category, name, orvel::dshow::NameMatch::Prefix, found);
+    *filter = found.Detach();
+    return hr;
 }
 
 ComPtr<IPin> VideoGraph::FindPin(IBaseFilter* filter, bool input)
 {
-    if (!filter)
-        return nullptr;
-    ComPtr<IEnumPins> pins;
-    if (FAILED(filter->EnumPins(&pins)) || !pins)
-        return nullptr;
-    const PIN_DIRECTION wantedDirection = input ? PINDIR_INPUT : PINDIR_OUTPUT;
-    ComPtr<IPin> pin;
-    while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-        PIN_DIRECTION direction;
-        if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == wantedDirection)
-            return pin;
-    }
-    return nullptr;
+    return orvel::dshow::FirstPin(filter, input ? PINDIR_INPUT : PINDIR_OUTPUT);
 }
 
 HRESULT VideoGraph::AddFilterByClsid(IGraphBuilder* graph, REFCLSID clsid, const wchar_t* name,
@@ -161,7 +118,7 @@ void VideoGraph::ChooseCaptureFormat(IPin* sourceOutput, bool hdSource)
                                      : videoCaps->MaxOutputSize.cx == 640;
         if (wanted)
             config->SetFormat(type);
-        DeleteMediaType(type);
+        orvel::dshow::DeleteMediaType(type);
         if (wanted)
             return;
     }

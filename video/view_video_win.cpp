@@ -3,6 +3,7 @@
 // it (video acceleration, rotation).
 #include "app/orvel_app.h"
 #include "app/report.h"
+#include "framework/windows_version.h"
 #include "mainwindow/main_frame.h"
 #include "mainwindow/view.h"
 #include "resources/resource.h"
@@ -12,17 +13,6 @@ namespace {
 
 constexpr uint32_t kViewerActive = 0x00000001;
 constexpr uint32_t kLights = 0x00000002;
-
-uint32_t WindowsMajorVersion()
-{
-    OSVERSIONINFOW version{};
-    version.dwOSVersionInfoSize = sizeof(version);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    ::GetVersionExW(&version);
-#pragma GCC diagnostic pop
-    return version.dwMajorVersion;
-}
 
 }  // namespace
 
