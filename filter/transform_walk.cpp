@@ -23,6 +23,7 @@
 // four looked-up pairs for the table path) with the next tile's input
 // prefetched. They leave the ragged edges of a frame to the portable loops.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -302,7 +303,7 @@ struct QuarterTurn {
 
     // Copy path, for the blocks at c and c + 2 of one row pair at once:
     // upper and lower output pairs of both.
-    static void CopyPairs(uint64_t first, uint64_t second, uint64_t& upper, uint64_t& lower) {
+    static constexpr void CopyPairs(uint64_t first, uint64_t second, uint64_t& upper, uint64_t& lower) {
         upper = (first & L::kFirstWord) | ((second << 16) & L::kLuma1) | (second & L::kChroma1);
         lower = ((first >> 16) & L::kLuma0) | (first & L::kChroma0) | (second & L::kSecondWord);
     }
@@ -372,12 +373,8 @@ struct QuarterTurn {
         __m128i upper[4];
         __m128i lower[4];
         for (int k = 0; k < 4; ++k) {
-            // In output column order: rotation 3 runs against r.
-            const int rk = r + 2 * (kClockwise ? 3 - k : k);
-            const __m128i first =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(FirstRow(rk) + 2 * c));
-            const __m128i second =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(SecondRow(rk) + 2 * c));
+            const __m128i first = LoadOctetRow(FirstRow(OctetRowPair(r, k)), c);
+            const __m128i second = LoadOctetRow(SecondRow(OctetRowPair(r, k)), c);
             upper[k] = _mm_or_si128(
                 _mm_or_si128(_mm_and_si128(first, firstWord),
                              _mm_and_si128(_mm_slli_epi32(second, 16), luma1)),
@@ -387,6 +384,37 @@ struct QuarterTurn {
                              _mm_and_si128(first, chroma0)),
                 _mm_and_si128(second, secondWord));
         }
+        StoreOctet(r, c, upper, lower);
+    }
+
+    // The same with SSSE3: the bytes of the two rows interleaved, then one
+    // shuffle per two blocks picks the upper pairs and the lower pairs.
+    ORVEL_SSSE3 void CopyOctetSsse3(int r, int c) const {
+        const __m128i order = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPairOrder.data()));
+        __m128i upper[4];
+        __m128i lower[4];
+        for (int k = 0; k < 4; ++k) {
+            const __m128i first = LoadOctetRow(FirstRow(OctetRowPair(r, k)), c);
+            const __m128i second = LoadOctetRow(SecondRow(OctetRowPair(r, k)), c);
+            const __m128i left = _mm_shuffle_epi8(_mm_unpacklo_epi8(first, second), order);
+            const __m128i right = _mm_shuffle_epi8(_mm_unpackhi_epi8(first, second), order);
+            upper[k] = _mm_unpacklo_epi64(left, right);
+            lower[k] = _mm_unpackhi_epi64(left, right);
+        }
+        StoreOctet(r, c, upper, lower);
+    }
+
+    // Row pair k of the octet at r in output column order: rotation 3 runs
+    // against r.
+    static int OctetRowPair(int r, int k) { return r + 2 * (kClockwise ? 3 - k : k); }
+
+    ORVEL_SSE2 static __m128i LoadOctetRow(const uint8_t* row, int c) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * c));
+    }
+
+    // The 4 x 4 transpose of pairs and the stores of 16 bytes into each of
+    // the octet's eight output rows.
+    ORVEL_SSE2 void StoreOctet(int r, int c, __m128i upper[4], __m128i lower[4]) const {
         Transpose(upper);
         Transpose(lower);
         uint8_t* p = Place(kClockwise ? r + 6 : r, c);
@@ -397,17 +425,37 @@ struct QuarterTurn {
         }
     }
 
+    // The shuffle of CopyOctetSsse3, worked out by running CopyPairs on
+    // bytes that name their place in the interleaved rows (first-row byte
+    // k at 2k, second-row byte k at 2k + 1): the upper pairs of two blocks,
+    // then their lower pairs.
+    static constexpr std::array<uint8_t, 16> PairOrder() {
+        uint64_t first = 0;
+        uint64_t second = 0;
+        for (int k = 0; k < 8; ++k) {
+            first |= static_cast<uint64_t>(2 * k) << (8 * k);
+            second |= static_cast<uint64_t>(2 * k + 1) << (8 * k);
+        }
+        uint64_t upper = 0;
+        uint64_t lower = 0;
+        CopyPairs(first, second, upper, lower);
+        std::array<uint8_t, 16> order{};
+        for (int k = 0; k < 8; ++k) {
+            order[k] = static_cast<uint8_t>(upper >> (8 * k));
+            order[8 + k] = static_cast<uint8_t>(lower >> (8 * k));
+        }
+        return order;
+    }
+    static constexpr std::array<uint8_t, 16> kPairOrder = PairOrder();
+
     // The same blocks, table path: per row pair the indices of the pairs
     // of eight input columns (first-row luma | second-row luma << 8), then
     // per input column the four pairs of one output row, stored whole.
     ORVEL_SSE2 void LookUpOctet(int r, int c, const uint32_t* pair) const {
         __m128i index[4];
         for (int k = 0; k < 4; ++k) {
-            const int rk = r + 2 * (kClockwise ? 3 - k : k);
-            const __m128i first =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(FirstRow(rk) + 2 * c));
-            const __m128i second =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(SecondRow(rk) + 2 * c));
+            const __m128i first = LoadOctetRow(FirstRow(OctetRowPair(r, k)), c);
+            const __m128i second = LoadOctetRow(SecondRow(OctetRowPair(r, k)), c);
             if (kLumaFirst) {
                 index[k] = _mm_or_si128(_mm_and_si128(first, _mm_set1_epi16(0x00FF)),
                                         _mm_slli_epi16(second, 8));
@@ -533,7 +581,9 @@ bool HaveSse2() {
 }
 
 bool HaveSsse3() {
-#if defined(__SSSE3__)
+#if defined(ORVEL_TRANSFORM_NO_SSSE3)
+    return false;  // the SSE2 walks alone, for testing them
+#elif defined(__SSSE3__)
     return true;
 #else
     static const bool has = [] {
@@ -660,11 +710,15 @@ ORVEL_SIMD_ENTRY ORVEL_SSE2 void LookUpRowsSse2(const Frames& f, const uint32_t*
     }
 }
 
+enum class Octets { Copy, CopySsse3, Table };
+
 // Quarter turns in 8 x 8 micro-tiles inside the tiles, band of input rows
 // by band, so that the input is read along its rows; the next tile's input
-// is asked for ahead. The copy path when kTable is false (`pair` unused).
-template <bool kLumaFirst, bool kClockwise, bool kTable>
-ORVEL_SIMD_ENTRY ORVEL_SSE2 void QuarterTurnSse2(const Frames& f, const uint32_t* pair) {
+// is asked for ahead. Inlined into the entry points below, which give it
+// the instruction set of their octets (`pair` is for the table path).
+template <bool kLumaFirst, bool kClockwise, Octets kOctets>
+__attribute__((always_inline)) inline void WalkQuarterTurn(const Frames& f, const uint32_t* pair) {
+    constexpr bool kTable = kOctets == Octets::Table;
     const QuarterTurn<kLumaFirst, kClockwise> q(f);
     const PairedLookup look{pair};
     auto quad = [&](int r, int c) {
@@ -694,8 +748,10 @@ ORVEL_SIMD_ENTRY ORVEL_SSE2 void QuarterTurnSse2(const Frames& f, const uint32_t
                     if (c + kTile + 8 <= f.walkWidth) {
                         q.Prefetch(r, c + kTile);
                     }
-                    if (kTable) {
+                    if constexpr (kOctets == Octets::Table) {
                         q.LookUpOctet(r, c, pair);
+                    } else if constexpr (kOctets == Octets::CopySsse3) {
+                        q.CopyOctetSsse3(r, c);
                     } else {
                         q.CopyOctet(r, c);
                     }
@@ -705,6 +761,16 @@ ORVEL_SIMD_ENTRY ORVEL_SSE2 void QuarterTurnSse2(const Frames& f, const uint32_t
             WalkRegion(r0, r1, c8, c1, quad, block);
         }
     }
+}
+
+template <bool kLumaFirst, bool kClockwise, Octets kOctets>
+ORVEL_SIMD_ENTRY ORVEL_SSE2 void QuarterTurnSse2(const Frames& f, const uint32_t* pair) {
+    WalkQuarterTurn<kLumaFirst, kClockwise, kOctets>(f, pair);
+}
+
+template <bool kLumaFirst, bool kClockwise>
+ORVEL_SIMD_ENTRY ORVEL_SSSE3 void CopyQuarterTurnSsse3(const Frames& f) {
+    WalkQuarterTurn<kLumaFirst, kClockwise, Octets::CopySsse3>(f, nullptr);
 }
 
 // Runs the frame with vector walks where there are some for it and the
@@ -717,7 +783,11 @@ bool WalkVector(const WalkJob& job, const Frames& f) {
     if (!job.tables) {
         switch (job.rotation) {
         case 1:
-            QuarterTurnSse2<kLumaFirst, false, false>(f, nullptr);
+            if (HaveSsse3()) {
+                CopyQuarterTurnSsse3<kLumaFirst, false>(f);
+            } else {
+                QuarterTurnSse2<kLumaFirst, false, Octets::Copy>(f, nullptr);
+            }
             return true;
         case 2:
             if (HaveSsse3()) {
@@ -727,7 +797,11 @@ bool WalkVector(const WalkJob& job, const Frames& f) {
             }
             return true;
         case 3:
-            QuarterTurnSse2<kLumaFirst, true, false>(f, nullptr);
+            if (HaveSsse3()) {
+                CopyQuarterTurnSsse3<kLumaFirst, true>(f);
+            } else {
+                QuarterTurnSse2<kLumaFirst, true, Octets::Copy>(f, nullptr);
+            }
             return true;
         default:
             return false;  // upright copies are memcpy already
@@ -744,13 +818,13 @@ bool WalkVector(const WalkJob& job, const Frames& f) {
         LookUpRowsSse2<kLumaFirst, false>(f, pair);
         return true;
     case 1:
-        QuarterTurnSse2<kLumaFirst, false, true>(f, pair);
+        QuarterTurnSse2<kLumaFirst, false, Octets::Table>(f, pair);
         return true;
     case 2:
         LookUpRowsSse2<kLumaFirst, true>(f, pair);
         return true;
     default:
-        QuarterTurnSse2<kLumaFirst, true, true>(f, pair);
+        QuarterTurnSse2<kLumaFirst, true, Octets::Table>(f, pair);
         return true;
     }
 }
