@@ -354,6 +354,30 @@ TEST_F(MainFrame, CameraBarsAreGreyedWithoutACamera)
     }
 }
 
+TEST_F(MainFrame, CameraBarsAreGreyedForACameraWithoutTheZoomController)
+{
+    // A Garnet gives a picture but opens with device state 1: none of the
+    // Nomad's controls, so the bars that drive them stay greyed.
+    struct BackToTheDemoCamera {
+        ~BackToTheDemoCamera()
+        {
+            orvel::sim::WriteStandInConfigs(DefaultStandInConfigs());
+            orvel::sim::RegisterStandInDevices();
+        }
+    } restore;
+    const StandInConfig garnet = StandInFromPreset(DevicePreset::Garnet);
+    ASSERT_TRUE(SUCCEEDED(orvel::sim::WriteStandInConfigs({garnet})));
+    ASSERT_TRUE(SUCCEEDED(orvel::sim::RegisterStandInDevices()));
+    WriteDword(L"", L"Version", kThisVersion);
+    WriteString(L"Settings", L"InputFilter", orvel::sim::WidenUtf8(garnet.ListedName()));
+    Start(true);
+    ASSERT_TRUE(WaitFor([&] { return !Grayed(ID_SNAPSHOT_FILE); }, kSettleMs)) << "the Garnet's picture is there";
+    for (const BarCase& c : kBars) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Grayed(c.command), c.needsCamera);
+    }
+}
+
 TEST_F(MainFrame, EveryBarTogglesWithTheDemoCamera)
 {
     Start(true);
