@@ -6,27 +6,22 @@ orvel_add_gtest(orvel_transform_tests
     ${CMAKE_CURRENT_LIST_DIR}/transform_rgb_test.cpp
   LIBS orvel_transform)
 
-# The same tests over the portable walks alone (no SSE2 paths), which the
-# 32-bit Windows build runs on processors without SSE2, so that the
-# sanitizers see them too.
-if(NOT ORVEL_WINDOWS)
-  add_library(orvel_transform_scalar STATIC
+# The walk tests again over the transforms built with fewer vector walks,
+# as processors without SSE2 (the 32-bit Windows build runs the portable
+# walks there) or without SSSE3 take them, so that the sanitizers see
+# those walks too.
+function(orvel_transform_variant_tests variant definition)
+  add_library(orvel_transform_${variant} STATIC
     ${PROJECT_SOURCE_DIR}/filter/transform.cpp
     ${PROJECT_SOURCE_DIR}/filter/transform_walk.cpp)
-  target_include_directories(orvel_transform_scalar PUBLIC ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(orvel_transform_scalar PRIVATE ORVEL_TRANSFORM_PORTABLE_ONLY)
-  orvel_add_gtest(orvel_transform_scalar_tests
+  target_include_directories(orvel_transform_${variant} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(orvel_transform_${variant} PRIVATE ${definition})
+  orvel_add_gtest(orvel_transform_${variant}_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/transform_walk_test.cpp
-    LIBS orvel_transform_scalar)
+    LIBS orvel_transform_${variant})
+endfunction()
 
-  # And over the SSE2 walks without the SSSE3 ones, which processors
-  # without SSSE3 take.
-  add_library(orvel_transform_sse2 STATIC
-    ${PROJECT_SOURCE_DIR}/filter/transform.cpp
-    ${PROJECT_SOURCE_DIR}/filter/transform_walk.cpp)
-  target_include_directories(orvel_transform_sse2 PUBLIC ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(orvel_transform_sse2 PRIVATE ORVEL_TRANSFORM_NO_SSSE3)
-  orvel_add_gtest(orvel_transform_sse2_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/transform_walk_test.cpp
-    LIBS orvel_transform_sse2)
+if(NOT ORVEL_WINDOWS)
+  orvel_transform_variant_tests(scalar ORVEL_TRANSFORM_PORTABLE_ONLY)
+  orvel_transform_variant_tests(sse2 ORVEL_TRANSFORM_NO_SSSE3)
 endif()
