@@ -11,6 +11,7 @@ using orvel::dshow::CAutoLock;
 using orvel::dshow::CMediaType;
 using orvel::dshow::CUnknown;
 using orvel::dshow::DeleteMediaType;
+using orvel::dshow::VideoBitmapHeader;
 using orvel::dshow::GetInterface;
 
 static_assert(sizeof(VIDEOINFOHEADER) == 88);
@@ -32,19 +33,6 @@ constexpr PackedFormat kPackedFormats[] = {
     {&MEDIASUBTYPE_YUY2, PixelFormat::YUY2},
 };
 
-// The bitmap header inside a video-info format block long enough for its
-// format type, or null.
-BITMAPINFOHEADER* BitmapHeaderOf(const AM_MEDIA_TYPE& mt)
-{
-    if (!mt.pbFormat)
-        return nullptr;
-    if (mt.formattype == FORMAT_VideoInfo && mt.cbFormat >= sizeof(VIDEOINFOHEADER))
-        return &reinterpret_cast<VIDEOINFOHEADER*>(mt.pbFormat)->bmiHeader;
-    if (mt.formattype == FORMAT_VideoInfo2 && mt.cbFormat >= sizeof(VIDEOINFOHEADER2))
-        return &reinterpret_cast<VIDEOINFOHEADER2*>(mt.pbFormat)->bmiHeader;
-    return nullptr;
-}
-
 // The test both pins use: packed YUY2 or UYVY video with a video-info block
 // of full length and an image size that holds the frame. It completes the
 // type's bit count and compression.
@@ -55,7 +43,7 @@ HRESULT CheckVideoType(AM_MEDIA_TYPE* mt)
     for (const PackedFormat& packed : kPackedFormats) {
         if (mt->subtype != *packed.subtype)
             continue;
-        BITMAPINFOHEADER* bmi = BitmapHeaderOf(*mt);
+        BITMAPINFOHEADER* bmi = VideoBitmapHeader(*mt);
         if (!bmi)
             return VFW_E_TYPE_NOT_ACCEPTED;
         bmi->biBitCount = 16;
@@ -493,24 +481,24 @@ HRESULT STDMETHODCALLTYPE COrvelVideoFilter::SetFrameCallback(BOOLEAN enable,
                                                               OrvelFrameCallback callback,
                                                               void* context)
 {
-    CAutoLock receive(ReceiveLock());
-    frameCopy_.Reset();
-    frameCopyEnabled_ = enable ? 1 : 0;
-    frameEvent_ = nullptr;
-    frameCallback_ = callback;
-    frameContext_ = context;
+    SetFrameCopy(enable, nullptr, callback, context);
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE COrvelVideoFilter::SetFrameEvent(BOOLEAN enable, HANDLE event)
 {
+    SetFrameCopy(enable, event, nullptr, nullptr);
+    return S_OK;
+}
+
+void COrvelVideoFilter::SetFrameCopy(BOOLEAN enable, HANDLE event, OrvelFrameCallback callback, void* context)
+{
     CAutoLock receive(ReceiveLock());
     frameCopy_.Reset();
     frameCopyEnabled_ = enable ? 1 : 0;
     frameEvent_ = event;
-    frameCallback_ = nullptr;
-    frameContext_ = nullptr;
-    return S_OK;
+    frameCallback_ = callback;
+    frameContext_ = context;
 }
 
 //===========================================================================

@@ -71,6 +71,9 @@ private:
     // Builds tables for the current settings in fresh heap storage and puts
     // them in force; E_OUTOFMEMORY (tables unchanged) when none is left.
     HRESULT RebuildTables();
+    // Frame copies on or off with one way of telling (an event or a
+    // callback), under the receive lock; any pending copy is dropped.
+    void SetFrameCopy(BOOLEAN enable, HANDLE event, OrvelFrameCallback callback, void* context);
 
     VIDEOINFOHEADER inputFormat_{};
     VIDEOINFOHEADER outputFormat_{};

@@ -8,22 +8,11 @@
 
 using orvel::dshow::CMediaType;
 using orvel::dshow::DeleteMediaType;
+using orvel::dshow::VideoBitmapHeader;
 
 namespace orvel::sim {
 
 namespace {
-
-// The bitmap header of a video-info block of full length, or null.
-const BITMAPINFOHEADER* BitmapOf(const AM_MEDIA_TYPE& mt)
-{
-    if (!mt.pbFormat)
-        return nullptr;
-    if (mt.formattype == FORMAT_VideoInfo && mt.cbFormat >= sizeof(VIDEOINFOHEADER))
-        return &reinterpret_cast<const VIDEOINFOHEADER*>(mt.pbFormat)->bmiHeader;
-    if (mt.formattype == FORMAT_VideoInfo2 && mt.cbFormat >= sizeof(VIDEOINFOHEADER2))
-        return &reinterpret_cast<const VIDEOINFOHEADER2*>(mt.pbFormat)->bmiHeader;
-    return nullptr;
-}
 
 LONG RowBytes(LONG width, int bitCount) { return ((width * bitCount + 31) / 8) & ~3; }
 
@@ -83,7 +72,7 @@ HRESULT CColourConverter::CheckInputType(AM_MEDIA_TYPE* mt)
 {
     if (!mt || mt->majortype != MEDIATYPE_Video || !IsPackedYuv(mt->subtype))
         return VFW_E_TYPE_NOT_ACCEPTED;
-    const BITMAPINFOHEADER* bmi = BitmapOf(*mt);
+    const BITMAPINFOHEADER* bmi = VideoBitmapHeader(*mt);
     if (!bmi || bmi->biWidth <= 0 || bmi->biHeight == 0 || (bmi->biWidth & 1) != 0)
         return VFW_E_TYPE_NOT_ACCEPTED;
     if (bmi->biSizeImage != 0 &&
@@ -125,7 +114,7 @@ HRESULT CColourConverter::CheckTransform(const AM_MEDIA_TYPE* in, AM_MEDIA_TYPE*
     RETURN_HR_IF(E_POINTER, !in || !out);
     if (!IsPackedYuv(in->subtype))
         return VFW_E_TYPE_NOT_ACCEPTED;
-    const BITMAPINFOHEADER* inBmi = BitmapOf(*in);
+    const BITMAPINFOHEADER* inBmi = VideoBitmapHeader(*in);
     if (!inBmi || inBmi->biWidth != input_.width || std::labs(inBmi->biHeight) != input_.height)
         return VFW_E_TYPE_NOT_ACCEPTED;
     Layout layout;
@@ -188,7 +177,7 @@ HRESULT CColourConverter::SetMediaType(PIN_DIRECTION direction, const AM_MEDIA_T
 {
     RETURN_HR_IF(E_POINTER, !mt);
     if (direction == PINDIR_INPUT) {
-        const BITMAPINFOHEADER* bmi = BitmapOf(*mt);
+        const BITMAPINFOHEADER* bmi = VideoBitmapHeader(*mt);
         RETURN_HR_IF(VFW_E_TYPE_NOT_ACCEPTED, !bmi);
         input_.width = bmi->biWidth;
         input_.height = std::labs(bmi->biHeight);

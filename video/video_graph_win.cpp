@@ -229,6 +229,11 @@ OpResult VideoGraph::Build(const std::wstring& inputFilter, HWND target, SplitSc
         return FailBuild(IDS_NO_BASIC_VIDEO, hr);
 
     // 13-16. Split state, video window, geometry.
+    return FinishBuild(split, view);
+}
+
+OpResult VideoGraph::FinishBuild(SplitScreenState* split, HWND view)
+{
     splitState = split;
     if (IsWindowedKind(wanted.rendererKind))
         AttachVideoWindow(view);
@@ -443,13 +448,7 @@ OpResult VideoGraph::RebuildRenderer(HWND target, SplitScreenState* split, HWND 
         return OpResult(IDS_NO_BASIC_VIDEO, static_cast<uint32_t>(query));
     }
 
-    splitState = split;
-    if (IsWindowedKind(wanted.rendererKind))
-        AttachVideoWindow(view);
-    built_ = true;
-    ApplyVideoGeometry(aspectMode);
-    RecordConfiguration();
-    return OpResult::Success();
+    return FinishBuild(split, view);
 }
 
 OpResult VideoGraph::Reconnect()

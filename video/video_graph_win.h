@@ -149,6 +149,9 @@ private:
     void DisconnectOutput(IPin* output);
     void RemoveIntermediateFilters();
     void RecordConfiguration();
+    // The last steps of a full build and of a renderer rebuild: split
+    // state, video window, geometry, and the configuration now in force.
+    OpResult FinishBuild(SplitScreenState* split, HWND view);
     void ApplyThresholdBand();
     void PublishGeometry();
 

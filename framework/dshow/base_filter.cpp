@@ -220,22 +220,27 @@ HRESULT STDMETHODCALLTYPE CBasePin::QueryInterface(REFIID riid, void** ppv)
 ULONG STDMETHODCALLTYPE CBasePin::AddRef() { return filter_->GetOwner()->AddRef(); }
 ULONG STDMETHODCALLTYPE CBasePin::Release() { return filter_->GetOwner()->Release(); }
 
+HRESULT CBasePin::BeginConnection(IPin* peer)
+{
+    if (IsConnected())
+        return VFW_E_ALREADY_CONNECTED;
+    if (!filter_->IsStopped())
+        return VFW_E_NOT_STOPPED;
+    const HRESULT hr = CheckConnect(peer);
+    if (FAILED(hr))
+        BreakConnect();
+    return hr;
+}
+
 HRESULT STDMETHODCALLTYPE CBasePin::Connect(IPin* receivePin, const AM_MEDIA_TYPE* mt)
 {
     RETURN_HR_IF(E_POINTER, !receivePin);
     if (direction_ != PINDIR_OUTPUT)
         return E_UNEXPECTED;
     CAutoLock lock(filter_->FilterLock());
-    if (IsConnected())
-        return VFW_E_ALREADY_CONNECTED;
-    if (!filter_->IsStopped())
-        return VFW_E_NOT_STOPPED;
-
-    HRESULT hr = CheckConnect(receivePin);
-    if (FAILED(hr)) {
-        BreakConnect();
+    HRESULT hr = BeginConnection(receivePin);
+    if (FAILED(hr))
         return hr;
-    }
 
     if (mt && IsFullySpecified(*mt)) {
         hr = AttemptConnection(receivePin, *mt);
@@ -305,16 +310,9 @@ HRESULT STDMETHODCALLTYPE CBasePin::ReceiveConnection(IPin* connector, const AM_
     if (direction_ != PINDIR_INPUT)
         return E_UNEXPECTED;
     CAutoLock lock(filter_->FilterLock());
-    if (IsConnected())
-        return VFW_E_ALREADY_CONNECTED;
-    if (!filter_->IsStopped())
-        return VFW_E_NOT_STOPPED;
-
-    HRESULT hr = CheckConnect(connector);
-    if (FAILED(hr)) {
-        BreakConnect();
+    HRESULT hr = BeginConnection(connector);
+    if (FAILED(hr))
         return hr;
-    }
     CMediaType candidate;
     hr = candidate.CopyFrom(*mt);
     if (SUCCEEDED(hr) && CheckMediaType(&candidate) != S_OK)

@@ -176,6 +176,11 @@ protected:
     double segmentRate_ = 1.0;
 
 private:
+    // The checks both ends of a new connection start with, under the
+    // filter lock: not connected yet, filter stopped, CheckConnect (undone
+    // by BreakConnect when it fails).
+    HRESULT BeginConnection(IPin* peer);
+
     CBaseFilter* filter_;
     WCHAR name_[MAX_PIN_NAME] = {};
     PIN_DIRECTION direction_;

@@ -59,6 +59,17 @@ bool IsFullySpecified(const AM_MEDIA_TYPE& mt)
     return mt.majortype != GUID_NULL && mt.subtype != GUID_NULL && mt.formattype != GUID_NULL;
 }
 
+BITMAPINFOHEADER* VideoBitmapHeader(const AM_MEDIA_TYPE& mt)
+{
+    if (!mt.pbFormat)
+        return nullptr;
+    if (mt.formattype == FORMAT_VideoInfo && mt.cbFormat >= sizeof(VIDEOINFOHEADER))
+        return &reinterpret_cast<VIDEOINFOHEADER*>(mt.pbFormat)->bmiHeader;
+    if (mt.formattype == FORMAT_VideoInfo2 && mt.cbFormat >= sizeof(VIDEOINFOHEADER2))
+        return &reinterpret_cast<VIDEOINFOHEADER2*>(mt.pbFormat)->bmiHeader;
+    return nullptr;
+}
+
 bool MatchesPattern(const AM_MEDIA_TYPE& mt, const AM_MEDIA_TYPE& pattern)
 {
     if (pattern.majortype != GUID_NULL && pattern.majortype != mt.majortype)

@@ -31,6 +31,10 @@ bool IsFullySpecified(const AM_MEDIA_TYPE& mt);
 // block must also have an equal block.
 bool MatchesPattern(const AM_MEDIA_TYPE& mt, const AM_MEDIA_TYPE& pattern);
 
+// The bitmap header inside a VIDEOINFOHEADER or VIDEOINFOHEADER2 format
+// block that is long enough for its format type; null otherwise.
+BITMAPINFOHEADER* VideoBitmapHeader(const AM_MEDIA_TYPE& mt);
+
 // An owned AM_MEDIA_TYPE. Not copyable (copies can fail, so they are
 // explicit with CopyFrom); movable.
 class CMediaType : public AM_MEDIA_TYPE {

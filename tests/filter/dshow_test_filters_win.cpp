@@ -55,17 +55,6 @@ CMediaType MakeVideoType(const GUID& subtype, int32_t width, int32_t height, boo
     return mt;
 }
 
-BITMAPINFOHEADER* BitmapHeader(const AM_MEDIA_TYPE& mt)
-{
-    if (!mt.pbFormat)
-        return nullptr;
-    if (mt.formattype == FORMAT_VideoInfo && mt.cbFormat >= sizeof(VIDEOINFOHEADER))
-        return &reinterpret_cast<VIDEOINFOHEADER*>(mt.pbFormat)->bmiHeader;
-    if (mt.formattype == FORMAT_VideoInfo2 && mt.cbFormat >= sizeof(VIDEOINFOHEADER2))
-        return &reinterpret_cast<VIDEOINFOHEADER2*>(mt.pbFormat)->bmiHeader;
-    return nullptr;
-}
-
 //===========================================================================
 // Source
 

@@ -5,6 +5,7 @@
 
 #include "framework/dshow/base_filter.h"
 #include "framework/dshow/device_monikers.h"
+#include "framework/dshow/media_type.h"
 #include "framework/dshow/source_filter.h"
 
 #include <control.h>
@@ -26,7 +27,7 @@ dshow::CMediaType MakeVideoType(const GUID& subtype, int32_t width, int32_t heig
                                 bool videoInfo2 = false);
 
 // The bitmap header inside a video-info format block, or null.
-BITMAPINFOHEADER* BitmapHeader(const AM_MEDIA_TYPE& mt);
+using dshow::VideoBitmapHeader;
 
 //---------------------------------------------------------------------------
 // Source

@@ -42,13 +42,13 @@ TEST_F(VideoFilterMediaTypeTest, InputAcceptsPackedVideoWithAFullFormatAndImage)
         {"block one byte short", [](CMediaType& mt) { mt.cbFormat -= 1; }, false, S_FALSE},
         {"VIDEOINFOHEADER2 block one byte short", [](CMediaType& mt) { mt.cbFormat -= 1; }, true, S_FALSE},
         {"no block behind the size", [](CMediaType& mt) { ::CoTaskMemFree(mt.pbFormat); mt.pbFormat = nullptr; }, false, S_FALSE},
-        {"image one byte short", [](CMediaType& mt) { BitmapHeader(mt)->biSizeImage -= 1; }, false, S_FALSE},
-        {"image one byte short in VIDEOINFOHEADER2", [](CMediaType& mt) { BitmapHeader(mt)->biSizeImage -= 1; }, true, S_FALSE},
-        {"image larger than needed", [](CMediaType& mt) { BitmapHeader(mt)->biSizeImage += 4096; }, false, S_OK},
-        {"bottom-up height", [](CMediaType& mt) { BitmapHeader(mt)->biHeight = -576; }, false, S_OK},
-        {"negative width", [](CMediaType& mt) { BitmapHeader(mt)->biWidth = -720; }, false, S_FALSE},
-        {"other compression value", [](CMediaType& mt) { BitmapHeader(mt)->biCompression = 0x12345678; }, false, S_OK},
-        {"no bit count", [](CMediaType& mt) { BitmapHeader(mt)->biBitCount = 0; }, false, S_OK},
+        {"image one byte short", [](CMediaType& mt) { VideoBitmapHeader(mt)->biSizeImage -= 1; }, false, S_FALSE},
+        {"image one byte short in VIDEOINFOHEADER2", [](CMediaType& mt) { VideoBitmapHeader(mt)->biSizeImage -= 1; }, true, S_FALSE},
+        {"image larger than needed", [](CMediaType& mt) { VideoBitmapHeader(mt)->biSizeImage += 4096; }, false, S_OK},
+        {"bottom-up height", [](CMediaType& mt) { VideoBitmapHeader(mt)->biHeight = -576; }, false, S_OK},
+        {"negative width", [](CMediaType& mt) { VideoBitmapHeader(mt)->biWidth = -720; }, false, S_FALSE},
+        {"other compression value", [](CMediaType& mt) { VideoBitmapHeader(mt)->biCompression = 0x12345678; }, false, S_OK},
+        {"no bit count", [](CMediaType& mt) { VideoBitmapHeader(mt)->biBitCount = 0; }, false, S_OK},
         {"no sample size", [](CMediaType& mt) { mt.lSampleSize = 0; }, false, S_OK},
     };
     for (const Case& c : cases) {
@@ -63,16 +63,16 @@ TEST_F(VideoFilterMediaTypeTest, InputAcceptsPackedVideoWithAFullFormatAndImage)
 TEST_F(VideoFilterMediaTypeTest, InputConnectionCompletesBitCountAndCompression)
 {
     CMediaType type = MakeVideoType(MEDIASUBTYPE_YUY2, 720, 576);
-    BitmapHeader(type)->biCompression = 0x12345678;
-    BitmapHeader(type)->biBitCount = 0;
+    VideoBitmapHeader(type)->biCompression = 0x12345678;
+    VideoBitmapHeader(type)->biBitCount = 0;
     FilterChain chain;
     ASSERT_HRESULT_SUCCEEDED(chain.Build(type, {}));
 
     AM_MEDIA_TYPE connected{};
     ASSERT_EQ(S_OK, FirstPin(chain.filter.Get(), PINDIR_INPUT)->ConnectionMediaType(&connected));
-    ASSERT_NE(nullptr, BitmapHeader(connected));
-    EXPECT_EQ(kYuy2, BitmapHeader(connected)->biCompression);
-    EXPECT_EQ(16, BitmapHeader(connected)->biBitCount);
+    ASSERT_NE(nullptr, VideoBitmapHeader(connected));
+    EXPECT_EQ(kYuy2, VideoBitmapHeader(connected)->biCompression);
+    EXPECT_EQ(16, VideoBitmapHeader(connected)->biBitCount);
     dshow::FreeMediaType(connected);
 }
 
@@ -83,7 +83,7 @@ TEST_F(VideoFilterMediaTypeTest, GraphRefusesShortImagesAndForeignTypesAtTheInpu
         void (*change)(CMediaType& mt);
     };
     const Case cases[] = {
-        {"image one byte short", [](CMediaType& mt) { BitmapHeader(mt)->biSizeImage -= 1; }},
+        {"image one byte short", [](CMediaType& mt) { VideoBitmapHeader(mt)->biSizeImage -= 1; }},
         {"format block short", [](CMediaType& mt) { mt.cbFormat = 60; }},
         {"RGB32 subtype", [](CMediaType& mt) { mt.subtype = MEDIASUBTYPE_RGB32; }},
     };
@@ -146,7 +146,7 @@ TEST_F(VideoFilterMediaTypeTest, OutputOffersVideoInfo2ThenVideoInfoTurnedByRota
             EXPECT_EQ(MEDIATYPE_Video, mt.majortype);
             EXPECT_EQ(c.subtype, mt.subtype);
             EXPECT_EQ(720u * 576u * 2u, mt.lSampleSize);
-            const BITMAPINFOHEADER* bmi = BitmapHeader(mt);
+            const BITMAPINFOHEADER* bmi = VideoBitmapHeader(mt);
             ASSERT_NE(nullptr, bmi);
             EXPECT_EQ(c.width, bmi->biWidth);
             EXPECT_EQ(c.height, bmi->biHeight);
@@ -211,7 +211,7 @@ TEST_F(VideoFilterMediaTypeTest, OutputRefusesAnotherSubtypeThanTheInputs)
     CMediaType uyvy = MakeVideoType(MEDIASUBTYPE_UYVY, 720, 576);
     CMediaType yuy2 = MakeVideoType(MEDIASUBTYPE_YUY2, 720, 576);
     CMediaType shortYuy2 = MakeVideoType(MEDIASUBTYPE_YUY2, 720, 576);
-    BitmapHeader(shortYuy2)->biSizeImage -= 1;
+    VideoBitmapHeader(shortYuy2)->biSizeImage -= 1;
     EXPECT_EQ(S_FALSE, output->QueryAccept(&uyvy));
     EXPECT_EQ(S_OK, output->QueryAccept(&yuy2));
     EXPECT_EQ(S_FALSE, output->QueryAccept(&shortYuy2));
