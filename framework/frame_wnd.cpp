@@ -4,6 +4,7 @@
 #include "framework/control_bar.h"
 #include "framework/dock.h"
 #include "framework/resources.h"
+#include "framework/toolbar.h"
 
 CFrameWnd::CFrameWnd() = default;
 
@@ -147,6 +148,15 @@ void CFrameWnd::UpdateMenuItems(HMENU popup)
     }
 }
 
+void CFrameWnd::OnMenuSelect(UINT item, UINT flags, HMENU menu)
+{
+    // The status bar tells what the highlighted command does; sub-menus,
+    // separators and a closed menu leave it empty.
+    const bool closed = flags == 0xFFFF && !menu;
+    const bool command = !closed && !(flags & (MF_POPUP | MF_SEPARATOR)) && item != 0;
+    SetMessageText(command ? CToolBar::PromptText(item) : std::wstring());
+}
+
 void CFrameWnd::OnClose()
 {
     DestroyWindow();
@@ -171,6 +181,9 @@ LRESULT CFrameWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_INITMENUPOPUP:
         if (!HIWORD(lParam))
             UpdateMenuItems(reinterpret_cast<HMENU>(wParam));
+        return 0;
+    case WM_MENUSELECT:
+        OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
         return 0;
     case WM_COMMAND:
         // Menus, accelerators and controls that send commands (lParam is

@@ -120,6 +120,8 @@ protected:
     virtual int OnCreate(CREATESTRUCTW* /*cs*/) { return 0; }
     // The framework's close processing: the window is destroyed.
     virtual void OnClose();
+    // WM_MENUSELECT: the highlighted command's prompt in the status bar.
+    void OnMenuSelect(UINT item, UINT flags, HMENU menu);
     // The client rectangle that remains for the view; bars take their part.
     virtual RECT ViewArea();
     // A destroyed main frame ends the message loop and deletes itself.

@@ -1,6 +1,7 @@
-// The status bar: key indicators at idle time, and the framework's command
-// that shows and hides it.
+// The status bar: key indicators at idle time, the prompts of highlighted
+// menu commands, and the framework's command that shows and hides it.
 #include "tests/framework/bars_fixture.h"
+#include "tests/framework/test_ids.h"
 
 namespace bars_test {
 namespace {
@@ -129,6 +130,34 @@ TEST_F(StatusBarTest, TheMessagePaneTakesTheRoomTheIndicatorsLeave)
     EXPECT_GE(caps.left, message.right - 1);
     frame.SetMessageText(L"Ready");
     EXPECT_EQ(status.GetPaneText(0), L"Ready");
+}
+
+TEST_F(StatusBarTest, AHighlightedMenuCommandShowsItsPrompt)
+{
+    HMENU popup = ::CreatePopupMenu();
+    ::AppendMenuW(popup, MF_STRING, ID_TEST_FIRST, L"First");
+    ::AppendMenuW(popup, MF_STRING, ID_TEST_SECOND, L"Second");
+    struct Case {
+        const char* name;
+        UINT item, flags;
+        HMENU menu;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {"prompt and tip: the prompt", ID_TEST_FIRST, MF_HILITE, popup, L"Press the first"},
+        {"a string without a tip: all of it", ID_TEST_SECOND, MF_HILITE, popup, L"Second button"},
+        {"a sub-menu: nothing", 0, MF_HILITE | MF_POPUP, popup, L""},
+        {"a separator: nothing", 0, MF_SEPARATOR, popup, L""},
+        {"a command without a string: nothing", 1234, MF_HILITE, popup, L""},
+        {"the menu closed: nothing", 0, 0xFFFF, nullptr, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.SetMessageText(L"before");
+        ::SendMessageW(frame.Handle(), WM_MENUSELECT, MAKEWPARAM(c.item, c.flags), reinterpret_cast<LPARAM>(c.menu));
+        EXPECT_EQ(status.GetPaneText(0), c.shown);
+    }
+    ::DestroyMenu(popup);
 }
 
 }  // namespace
