@@ -309,15 +309,26 @@ TEST_F(ProgramPicture, ThePictureFollowsTheWindowInEveryAspectMode)
         RECT client{};
         ::GetClientRect(view, &client);
         ASSERT_TRUE(ViewShowsThePicture());
-        // Give the renderer a frame at the new size, then look at the middle row.
-        ::Sleep(300);
-        const Capture capture = CaptureClient(view);
-        ASSERT_EQ(capture.width, client.right);
-        const PictureSpan span = HorizontalSpan(capture);
+        // The middle row, once the renderer has drawn a frame at the new
+        // size (a loaded machine may take a while). Wine's classic renderer
+        // leaves the bars of "Zoom" as they were instead of painting them
+        // black, so only the filled modes are measured; in "Zoom" the
+        // picture is still there.
+        Capture capture;
+        PictureSpan span{};
+        auto fillsTheWidth = [&] { return span.left <= 1 && span.right >= capture.width - 2; };
+        WaitFor(
+            [&] {
+                capture = CaptureClient(view);
+                span = HorizontalSpan(capture);
+                if (c.bars || fillsTheWidth())
+                    return true;
+                ::Sleep(200);
+                return false;
+            },
+            10000);
         CaptureClient(program.MainWindow()).SaveBmp(BesideTestExecutable(L"aspect_" + std::to_wstring(&c - cases) + L".bmp"));
-        // Wine's classic renderer leaves the bars of "Zoom" as they were
-        // instead of painting them black, so only the filled modes are
-        // measured; in "Zoom" the picture is still there.
+        ASSERT_EQ(capture.width, client.right);
         if (!c.bars) {
             EXPECT_LE(span.left, 1) << "the picture reaches the left edge";
             EXPECT_GE(span.right, capture.width - 2) << "and the right edge";
