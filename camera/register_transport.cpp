@@ -214,16 +214,23 @@ OpResult RegisterTransport::ReadParameter(uint8_t id, uint32_t& value, bool wide
     return OpResult::Success();
 }
 
-OpResult RegisterTransport::ReadMemory(uint8_t page, uint8_t offset, uint8_t* out, size_t count) {
+OpResult RegisterTransport::BeginMemoryRequest(uint8_t page, uint8_t offset, size_t count,
+                                               uint8_t (&block)[kMailboxSize]) const {
     if (!MailboxReady())
         return NotInitialized();
     if (count > kMemoryTransferMax)
         return OpResult(IDS_DEVICE_COMMUNICATION, static_cast<uint32_t>(kBridgeInvalidArg));
-    uint8_t block[kMailboxSize] = {};
     block[0] = page;
     block[1] = offset;
     block[2] = static_cast<uint8_t>(count);
-    const OpResult result = MailboxExchange(block, kCtlCmdReadMemory, true);
+    return OpResult::Success();
+}
+
+OpResult RegisterTransport::ReadMemory(uint8_t page, uint8_t offset, uint8_t* out, size_t count) {
+    uint8_t block[kMailboxSize] = {};
+    OpResult result = BeginMemoryRequest(page, offset, count, block);
+    if (result.IsOk())
+        result = MailboxExchange(block, kCtlCmdReadMemory, true);
     if (!result.IsOk())
         return result;
     std::copy_n(block + 3, count, out);
@@ -232,14 +239,10 @@ OpResult RegisterTransport::ReadMemory(uint8_t page, uint8_t offset, uint8_t* ou
 
 OpResult RegisterTransport::WriteMemory(uint8_t page, uint8_t offset, const uint8_t* data,
                                         size_t count) {
-    if (!MailboxReady())
-        return NotInitialized();
-    if (count > kMemoryTransferMax)
-        return OpResult(IDS_DEVICE_COMMUNICATION, static_cast<uint32_t>(kBridgeInvalidArg));
     uint8_t block[kMailboxSize] = {};
-    block[0] = page;
-    block[1] = offset;
-    block[2] = static_cast<uint8_t>(count);
+    const OpResult result = BeginMemoryRequest(page, offset, count, block);
+    if (!result.IsOk())
+        return result;
     std::copy_n(data, count, block + 3);
     return MailboxExchange(block, kCtlCmdWriteMemory, false);
 }

@@ -233,6 +233,11 @@ private:
         return bridge_ && state_ != DeviceState::None && ControllerAddress() != 0;
     }
 
+    // Starts a memory request in `block` (page, offset, count), once the
+    // mailbox is there and `count` fits behind that header.
+    OpResult BeginMemoryRequest(uint8_t page, uint8_t offset, size_t count,
+                                uint8_t (&block)[kMailboxSize]) const;
+
     // Writes the request, raises the command bit for one control word,
     // waits, and reads the reply back into `block` when `wantReply`.
     OpResult MailboxExchange(uint8_t (&block)[kMailboxSize], uint32_t commandBit, bool wantReply);
