@@ -6,7 +6,6 @@
 
 #include "framework/frame_wnd.h"
 #include "framework/resources.h"
-#include "framework/toolbar.h"
 
 namespace {
 
@@ -151,7 +150,7 @@ bool CDialogBar::OnControlNotify(NMHDR* header, LRESULT* result)
     if (header && header->code == TTN_GETDISPINFOW && header->hwndFrom == tooltip_) {
         auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
         const UINT id = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)));
-        tipBuffer_ = CToolBar::TipText(id);
+        tipBuffer_ = LoadCommandTip(id);
         info->lpszText = tipBuffer_.data();
         info->hinst = nullptr;
         *result = 0;

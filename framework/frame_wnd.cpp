@@ -4,7 +4,6 @@
 #include "framework/control_bar.h"
 #include "framework/dock.h"
 #include "framework/resources.h"
-#include "framework/toolbar.h"
 
 CFrameWnd::CFrameWnd() = default;
 
@@ -154,7 +153,7 @@ void CFrameWnd::OnMenuSelect(UINT item, UINT flags, HMENU menu)
     // separators and a closed menu leave it empty.
     const bool closed = flags == 0xFFFF && !menu;
     const bool command = !closed && !(flags & (MF_POPUP | MF_SEPARATOR)) && item != 0;
-    SetMessageText(command ? CToolBar::PromptText(item) : std::wstring());
+    SetMessageText(command ? LoadCommandPrompt(item) : std::wstring());
 }
 
 void CFrameWnd::OnClose()

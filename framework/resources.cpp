@@ -58,6 +58,23 @@ std::wstring LoadResString(UINT id)
     return std::wstring(entry + 1, *entry);
 }
 
+namespace {
+
+std::wstring CommandStringPart(UINT id, bool tip)
+{
+    const std::wstring text = LoadResString(id);
+    const size_t newline = text.find(L'\n');
+    if (newline == std::wstring::npos)
+        return text;
+    return tip ? text.substr(newline + 1) : text.substr(0, newline);
+}
+
+}  // namespace
+
+std::wstring LoadCommandPrompt(UINT id) { return CommandStringPart(id, false); }
+
+std::wstring LoadCommandTip(UINT id) { return CommandStringPart(id, true); }
+
 HMENU LoadResMenu(UINT id)
 {
     DWORD size = 0;

@@ -26,6 +26,11 @@ LANGID GetResourceLanguage();
 // The string `id` of the string table, or an empty string.
 std::wstring LoadResString(UINT id);
 
+// The two parts of a command's string "prompt\ntip": the prompt for the
+// status bar and the tooltip. A string without a line break serves as both.
+std::wstring LoadCommandPrompt(UINT id);
+std::wstring LoadCommandTip(UINT id);
+
 // Menu `id`, owned by the caller (DestroyMenu), or nullptr.
 HMENU LoadResMenu(UINT id);
 

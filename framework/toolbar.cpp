@@ -15,15 +15,6 @@ constexpr int kSeparatorWidth = 10;
 // Wide enough for any row of buttons.
 constexpr int kUnboundedLength = 30000;
 
-std::wstring SplitCommandString(UINT id, bool tip)
-{
-    const std::wstring text = LoadResString(id);
-    const size_t newline = text.find(L'\n');
-    if (newline == std::wstring::npos)
-        return text;
-    return tip ? text.substr(newline + 1) : text.substr(0, newline);
-}
-
 // A copy of a 24-bit strip with every picture pixel turned to a pale grey
 // of its brightness: the images of disabled buttons keep their shapes but
 // lose colour and contrast.
@@ -257,10 +248,6 @@ bool CToolBar::IsButtonChecked(UINT id) const
     return toolbar_ && ::SendMessageW(toolbar_, TB_ISBUTTONCHECKED, id, 0) != 0;
 }
 
-std::wstring CToolBar::TipText(UINT id) { return SplitCommandString(id, true); }
-
-std::wstring CToolBar::PromptText(UINT id) { return SplitCommandString(id, false); }
-
 void CToolBar::ReleaseHeld()
 {
     if (!held_)
@@ -295,7 +282,7 @@ bool CToolBar::OnChildNotify(NMHDR* header, LRESULT* result)
         // Tooltips of the toolbar come from its own tooltip control.
         if (header && header->code == TTN_GETDISPINFOW) {
             auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
-            tipBuffer_ = TipText(static_cast<UINT>(header->idFrom));
+            tipBuffer_ = LoadCommandTip(static_cast<UINT>(header->idFrom));
             info->lpszText = tipBuffer_.data();
             info->hinst = nullptr;
             *result = 0;
@@ -328,7 +315,7 @@ bool CToolBar::OnChildNotify(NMHDR* header, LRESULT* result)
     case TBN_GETINFOTIPW: {
         auto* tip = reinterpret_cast<NMTBGETINFOTIPW*>(header);
         if (tip->pszText && tip->cchTextMax > 0) {
-            const std::wstring text = TipText(static_cast<UINT>(tip->iItem));
+            const std::wstring text = LoadCommandTip(static_cast<UINT>(tip->iItem));
             lstrcpynW(tip->pszText, text.c_str(), tip->cchTextMax);
         }
         *result = 0;
@@ -338,7 +325,7 @@ bool CToolBar::OnChildNotify(NMHDR* header, LRESULT* result)
         if ((GetBarStyle() & CBRS_FLYBY) && Frame()) {
             const auto* hot = reinterpret_cast<const NMTBHOTITEM*>(header);
             const bool leaving = (hot->dwFlags & HICF_LEAVING) != 0;
-            Frame()->SetMessageText(leaving ? std::wstring() : PromptText(static_cast<UINT>(hot->idNew)));
+            Frame()->SetMessageText(leaving ? std::wstring() : LoadCommandPrompt(static_cast<UINT>(hot->idNew)));
         }
         *result = 0;
         return true;

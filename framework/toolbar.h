@@ -96,10 +96,6 @@ public:
     // The button being held down, 0 when none.
     UINT HeldCommand() const { return held_; }
 
-    // The texts of a command's string "prompt\ntip".
-    static std::wstring TipText(UINT id);
-    static std::wstring PromptText(UINT id);
-
     void OnUpdateCmdUI(CFrameWnd* target) override;
 
 protected:

@@ -3,6 +3,7 @@
 // fly-by texts.
 #include <utility>
 
+#include "framework/resources.h"
 #include "tests/framework/bars_fixture.h"
 #include "tests/framework/test_ids.h"
 
@@ -293,7 +294,7 @@ TEST_P(TipTest, TooltipIsTheTextAfterTheLineBreakOrTheWholeString)
     info.iItem = static_cast<int>(c.id);
     ::SendMessageW(bar.Handle(), WM_NOTIFY, ID_TEST_TOOLBAR_A, reinterpret_cast<LPARAM>(&info));
     EXPECT_STREQ(buffer, c.tip);
-    EXPECT_EQ(CToolBar::PromptText(c.id), c.prompt);
+    EXPECT_EQ(LoadCommandPrompt(c.id), c.prompt);
 }
 
 const TipCase kTipCases[] = {
