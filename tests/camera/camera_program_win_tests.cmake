@@ -4,5 +4,5 @@ orvel_add_gtest(camera_program_win_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/camera_program_win_test.cpp
   LIBS orvel_program_driver orvel_stand_in_registry orvel_camera_transport
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
-             FIXTURES_REQUIRED "OrvelVideoFilter_registered;OrvelDemoDevices_registered")
+             FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
 add_dependencies(camera_program_win_tests OrvelStudio)

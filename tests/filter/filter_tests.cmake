@@ -19,7 +19,7 @@ orvel_add_gtest(orvel_video_filter_tests
     ${CMAKE_CURRENT_LIST_DIR}/video_filter_snapshot_win_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dshow_base_win_test.cpp
   LIBS orvel_dshow_test_filters orvel_transform gdiplus user32 advapi32 ole32 oleaut32 strmiids uuid
-  PROPERTIES FIXTURES_REQUIRED OrvelVideoFilter_registered)
+  PROPERTIES FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
 add_dependencies(orvel_video_filter_tests OrvelVideoFilter dshow_test_clipboard_reader)
 
 # The regsvr32 round trip unregisters the filter for a moment, so it runs
@@ -28,5 +28,5 @@ add_dependencies(orvel_video_filter_tests OrvelVideoFilter dshow_test_clipboard_
 orvel_add_gtest(orvel_video_filter_registration_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_filter_registration_win_test.cpp
   LIBS orvel_dshow_test_filters advapi32 ole32 strmiids uuid
-  PROPERTIES FIXTURES_CLEANUP OrvelVideoFilter_registered)
+  PROPERTIES FIXTURES_CLEANUP ${ORVEL_COM_SERVERS})
 add_dependencies(orvel_video_filter_registration_tests OrvelVideoFilter)

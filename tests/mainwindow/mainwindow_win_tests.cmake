@@ -4,5 +4,5 @@ orvel_add_gtest(mainwindow_frame_win_tests
   SOURCES main_frame_win_test.cpp
   LIBS orvel_program_driver orvel_stand_in_registry comctl32 version
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
-             FIXTURES_REQUIRED "OrvelVideoFilter_registered;OrvelDemoDevices_registered")
+             FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
 add_dependencies(mainwindow_frame_win_tests OrvelStudio)

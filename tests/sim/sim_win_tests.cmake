@@ -1,7 +1,7 @@
 # Tests of the Windows stand-in devices (OrvelDemoDevices.dll) under Wine.
 
 # Registration of the stand-ins in the build's prefix, for the tests of the
-# program that need a camera (FIXTURES_REQUIRED OrvelDemoDevices_registered).
+# program that need a camera.
 orvel_register_com_server(OrvelDemoDevices)
 
 # The devices through COM. These tests change the stand-ins' configuration
@@ -30,5 +30,5 @@ orvel_add_gtest(orvel_colour_converter_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/colour_converter_win_test.cpp
   LIBS orvel_dshow_base ole32 oleaut32 strmiids uuid user32 gdi32
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
-             FIXTURES_REQUIRED "OrvelVideoFilter_registered;OrvelDemoDevices_registered")
+             FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
 add_dependencies(orvel_colour_converter_tests OrvelDemoDevices OrvelVideoFilter)

@@ -3,7 +3,7 @@ orvel_add_gtest(video_graph_win_tests
   SOURCES video_graph_win_test.cpp
   LIBS orvel_video_win orvel_program_driver ntdll
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
-             FIXTURES_REQUIRED "OrvelVideoFilter_registered;OrvelDemoDevices_registered"
+             FIXTURES_REQUIRED ${ORVEL_COM_SERVERS}
              TIMEOUT 600)
 
 # The real program's picture with the demo camera.
@@ -11,7 +11,7 @@ orvel_add_gtest(video_program_win_tests
   SOURCES video_program_win_test.cpp
   LIBS orvel_program_driver orvel_stand_in_registry
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
-             FIXTURES_REQUIRED "OrvelVideoFilter_registered;OrvelDemoDevices_registered")
+             FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
 add_dependencies(video_program_win_tests OrvelStudio)
 
 # Our allocator-presenter on its own, against Direct3D 9.
