@@ -11,6 +11,9 @@ ORVEL_PACKAGES=(
   cmake ninja-build g++ git
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386 wine64
+  # Wine's 32-bit library only recommends these. Without them Direct3D 9
+  # has no device, so the accelerated renderers and the presenter fail.
+  libgl1:i386 libgl1-mesa-dri:i386
   xvfb xauth x11-utils xdotool imagemagick
   googletest libbenchmark-dev libyuv-dev
 )
