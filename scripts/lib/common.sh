@@ -13,6 +13,9 @@ ORVEL_PACKAGES=(
   wine wine32:i386 wine64
   # Wine's 32-bit library only recommends these. Without them Direct3D 9
   # has no device, so the accelerated renderers and the presenter fail.
+  # Its other recommends (printing, sound, Kerberos and TLS, ODBC, SDL,
+  # V4L, Vulkan, OSMesa, GStreamer, extra fonts and X extensions) serve
+  # nothing the program, the stand-ins or the tests use.
   libgl1:i386 libgl1-mesa-dri:i386
   xvfb xauth x11-utils xdotool imagemagick
   googletest libbenchmark-dev libyuv-dev
