@@ -612,11 +612,18 @@ protected:
     // them), not one sent from another process; the image commands are
     // posted here for that reason.
 
-    // Waits until exactly `id` of `ids` is checked on the toolbar.
+    // Waits until exactly `id` of `ids` is checked on the toolbar. A
+    // command without a button answers "not checked", so each of them must
+    // be a button of the toolbar.
     template <size_t N>
     bool OnlyChecked(const UINT (&ids)[N], UINT id) const
     {
         HWND tb = toolbar;
+        for (UINT each : ids)
+            if (::SendMessageW(tb, TB_COMMANDTOINDEX, each, 0) < 0) {
+                ADD_FAILURE() << "command " << each << " has no button on the image-modes toolbar";
+                return false;
+            }
         return WaitFor(
             [&] {
                 for (UINT each : ids)
