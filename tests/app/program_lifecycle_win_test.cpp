@@ -76,12 +76,12 @@ TEST_F(Program, EveryWayOfClosingSavesTheSettingsAndExitsWithZero)
 
 TEST_F(Program, HandSetSettingsSurviveAnExitButNotAVersionChange)
 {
-    WriteDword(L"", L"Version", kThisVersion);
+    ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
     for (const wchar_t* name : {L"NoHardwareDeinterlacing", L"NoVideoFilter", L"Diag"})
-        WriteDword(L"Settings", name, 1);
-    WriteDword(L"Settings", L"AcceleratedVideoRenderer", 2);
-    WriteDword(L"Settings", L"Locale", 1031);
-    WriteDword(L"Frames\\Pos_001", L"AspectMode", 1);
+        ASSERT_TRUE(WriteDword(L"Settings", name, 1));
+    ASSERT_TRUE(WriteDword(L"Settings", L"AcceleratedVideoRenderer", 2));
+    ASSERT_TRUE(WriteDword(L"Settings", L"Locale", 1031));
+    ASSERT_TRUE(WriteDword(L"Frames\\Pos_001", L"AspectMode", 1));
 
     StartAndWait();
     EXPECT_EQ(program.Close(), 0u);
@@ -91,7 +91,7 @@ TEST_F(Program, HandSetSettingsSurviveAnExitButNotAVersionChange)
     EXPECT_TRUE(KeyExists(L"Frames\\Pos_001"));
 
     // The same tree under another version: only the locale is kept.
-    WriteDword(L"", L"Version", 0x00090000);
+    ASSERT_TRUE(WriteDword(L"", L"Version", 0x00090000));
     ProgramUnderTest next;
     ASSERT_TRUE(next.Start());
     ASSERT_NE(next.WaitForMainWindow(), nullptr);
@@ -106,8 +106,8 @@ TEST_F(Program, HandSetSettingsSurviveAnExitButNotAVersionChange)
 
 TEST_F(Program, WithoutACameraOneReportAndAGreyUsableWindow)
 {
-    WriteDword(L"", L"Version", kThisVersion);
-    WriteString(L"Settings", L"InputFilter", L"No Such Camera");
+    ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+    ASSERT_TRUE(WriteString(L"Settings", L"InputFilter", L"No Such Camera"));
     ASSERT_TRUE(program.Start());
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
     ASSERT_TRUE(program.WaitForMessageBox().has_value());
@@ -133,20 +133,16 @@ TEST_F(Program, WithoutACameraOneReportAndAGreyUsableWindow)
         << "the view is filled with grey RGB(127,127,127)";
 
     // The window still answers: a menu command runs and the update rules hold.
-    const auto acceleration = program.ReadMenuItem(ID_VIDEO_ACCELERATION);
-    ASSERT_TRUE(acceleration.has_value());
-    EXPECT_FALSE(acceleration->Grayed());
-    EXPECT_TRUE(acceleration->Checked());
-    const auto rotate = program.ReadMenuItem(ID_ROTATION_LEFT);
-    ASSERT_TRUE(rotate.has_value());
-    EXPECT_TRUE(rotate->Grayed()) << "no camera: no rotation";
+    EXPECT_EQ(program.Grayed(ID_VIDEO_ACCELERATION), MenuFlag::Clear);
+    EXPECT_EQ(program.Checked(ID_VIDEO_ACCELERATION), MenuFlag::Set);
+    EXPECT_EQ(program.Grayed(ID_ROTATION_LEFT), MenuFlag::Set) << "no camera: no rotation";
     EXPECT_EQ(program.Close(), 0u);
 }
 
 TEST_F(Program, ClosingWhileTheStartupReportIsShownEndsCleanly)
 {
-    WriteDword(L"", L"Version", kThisVersion);
-    WriteString(L"Settings", L"InputFilter", L"No Such Camera");
+    ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+    ASSERT_TRUE(WriteString(L"Settings", L"InputFilter", L"No Such Camera"));
     ASSERT_TRUE(program.Start());
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
     ASSERT_TRUE(program.WaitForMessageBox().has_value());
@@ -160,17 +156,15 @@ TEST_F(Program, ClosingWhileTheStartupReportIsShownEndsCleanly)
 
 TEST_F(Program, TheStoredLocaleChoosesTheLanguageOfTheMenus)
 {
-    WriteDword(L"", L"Version", kThisVersion);
-    WriteDword(L"Settings", L"Locale", 1031);
+    ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+    ASSERT_TRUE(WriteDword(L"Settings", L"Locale", 1031));
     StartAndWait();
     EXPECT_EQ(program.MenuBarText(0), L"&Datei");
     const auto quit = program.ReadMenuItem(ID_APP_EXIT_FILE);
     ASSERT_TRUE(quit.has_value());
     EXPECT_EQ(quit->text, L"&Beenden");
-    EXPECT_FALSE(quit->Grayed());
-    const auto hotkeys = program.ReadMenuItem(32911);
-    ASSERT_TRUE(hotkeys.has_value());
-    EXPECT_TRUE(hotkeys->Grayed()) << "a command without a handler is greyed";
+    EXPECT_EQ(program.Grayed(ID_APP_EXIT_FILE), MenuFlag::Clear);
+    EXPECT_EQ(program.Grayed(32911), MenuFlag::Set) << "a command without a handler is greyed";
     EXPECT_EQ(program.Close(), 0u);
 }
 

@@ -32,25 +32,40 @@ TEST_F(SettingsStore, PackedFileVersionComesFromTheVersionResource)
     EXPECT_EQ(PackedFileVersion(), kThisVersion);
 }
 
-TEST_F(SettingsStore, FirstRunReadsDefaultsWritesTheLocaleAndTheVersionOnlyAtSave)
+// Every numeric setting with the value a first run has, and whether Save
+// writes it (the hand-set ones are only ever read).
+struct NumberSetting {
+    const wchar_t* name;
+    uint32_t AppSettings::*field;
+    uint32_t firstRun;
+    bool saved;
+};
+constexpr NumberSetting kNumberSettings[] = {
+    {L"Locale", &AppSettings::locale, 1024, true},
+    {L"ZoomLowerLimit", &AppSettings::zoomLowerLimit, 0, true},
+    {L"ZoomUpperLimit", &AppSettings::zoomUpperLimit, 32768, true},
+    {L"DZoomLowerLimit", &AppSettings::dZoomLowerLimit, 0, true},
+    {L"DZoomUpperLimit", &AppSettings::dZoomUpperLimit, 192, true},
+    {L"IQZoomSwitch", &AppSettings::iqZoomSwitch, 9216, true},
+    {L"IQZoomSwitch2", &AppSettings::iqZoomSwitch2, 16384, true},
+    {L"nSuppressedVideoLines", &AppSettings::suppressedVideoLines, 1, true},
+    {L"NoHardwareDeinterlacing", &AppSettings::noHardwareDeinterlacing, 0, false},
+    {L"NoVideoFilter", &AppSettings::noVideoFilter, 0, false},
+    {L"Diag", &AppSettings::diag, 0, false},
+    {L"AcceleratedVideoRenderer", &AppSettings::acceleratedVideoRenderer, 0, false},
+};
+
+TEST_F(SettingsStore, FirstRunWritesTheLocaleAtLoadAndTheRestWithTheVersionAtSave)
 {
     AppSettings settings(app);
     ASSERT_TRUE(settings.Load().IsOk());
-
     EXPECT_EQ(settings.inputFilter, L"Orvel Nomad");
-    EXPECT_EQ(settings.locale, 1024u);
-    EXPECT_EQ(settings.zoomLowerLimit, 0u);
-    EXPECT_EQ(settings.zoomUpperLimit, 32768u);
-    EXPECT_EQ(settings.dZoomLowerLimit, 0u);
-    EXPECT_EQ(settings.dZoomUpperLimit, 192u);
-    EXPECT_EQ(settings.iqZoomSwitch, 9216u);
-    EXPECT_EQ(settings.iqZoomSwitch2, 16384u);
-    EXPECT_EQ(settings.suppressedVideoLines, 1u);
-    EXPECT_EQ(settings.noHardwareDeinterlacing, 0u);
-    EXPECT_EQ(settings.noVideoFilter, 0u);
-    EXPECT_EQ(settings.diag, 0u);
-    EXPECT_EQ(settings.acceleratedVideoRenderer, 0u);
+    for (const NumberSetting& setting : kNumberSettings) {
+        SCOPED_TRACE(testing::Message() << setting.name);
+        EXPECT_EQ(settings.*setting.field, setting.firstRun);
+    }
 
+    // Loading writes only the locale.
     EXPECT_EQ(ReadDword(L"Settings", L"Locale"), 1024u);
     EXPECT_FALSE(ReadDword(L"", L"Version").has_value());
     EXPECT_FALSE(ReadString(L"Settings", L"InputFilter").has_value());
@@ -58,34 +73,50 @@ TEST_F(SettingsStore, FirstRunReadsDefaultsWritesTheLocaleAndTheVersionOnlyAtSav
     ASSERT_TRUE(settings.Save().IsOk());
     EXPECT_EQ(ReadDword(L"", L"Version"), kThisVersion);
     EXPECT_EQ(ReadString(L"Settings", L"InputFilter"), L"Orvel Nomad");
-    const struct {
-        const wchar_t* name;
-        DWORD value;
-    } saved[] = {
-        {L"Locale", 1024},          {L"ZoomLowerLimit", 0},  {L"ZoomUpperLimit", 32768},
-        {L"DZoomLowerLimit", 0},    {L"DZoomUpperLimit", 192}, {L"IQZoomSwitch", 9216},
-        {L"IQZoomSwitch2", 16384},  {L"nSuppressedVideoLines", 1},
-    };
-    for (const auto& value : saved) {
-        SCOPED_TRACE(testing::Message() << value.name);
-        EXPECT_EQ(ReadDword(L"Settings", value.name), value.value);
+    for (const NumberSetting& setting : kNumberSettings) {
+        SCOPED_TRACE(testing::Message() << setting.name);
+        if (setting.saved) {
+            EXPECT_EQ(ReadDword(L"Settings", setting.name), setting.firstRun);
+        } else {
+            EXPECT_FALSE(ReadDword(L"Settings", setting.name).has_value()) << "never written";
+        }
     }
-    for (const wchar_t* readOnly : {L"NoHardwareDeinterlacing", L"NoVideoFilter", L"Diag", L"AcceleratedVideoRenderer"})
-        EXPECT_FALSE(ReadDword(L"Settings", readOnly).has_value()) << "never written: " << readOnly;
+}
+
+TEST_F(SettingsStore, WhatASaveWritesTheNextLoadReads)
+{
+    AppSettings first(app);
+    ASSERT_TRUE(first.Load().IsOk());
+    first.inputFilter = L"Another camera";
+    // A value of its own for every setting, none of them a first-run value.
+    uint32_t value = 7001;
+    for (const NumberSetting& setting : kNumberSettings)
+        first.*setting.field = value++;
+    ASSERT_TRUE(first.Save().IsOk());
+
+    AppSettings next(app);
+    ASSERT_TRUE(next.Load().IsOk());
+    EXPECT_EQ(next.inputFilter, L"Another camera");
+    value = 7001;
+    for (const NumberSetting& setting : kNumberSettings) {
+        SCOPED_TRACE(testing::Message() << setting.name);
+        EXPECT_EQ(next.*setting.field, setting.saved ? value : setting.firstRun);
+        ++value;
+    }
 }
 
 // Fills the tree as a user of another version would have left it.
 void StoreAFullTree(DWORD version)
 {
-    WriteDword(L"", L"Version", version);
-    WriteDword(L"Settings", L"Locale", 1031);
-    WriteDword(L"Settings", L"ZoomUpperLimit", 1234);
-    WriteString(L"Settings", L"InputFilter", L"Another camera");
-    WriteDword(L"Settings", L"NoVideoFilter", 1);
-    WriteDword(L"Settings", L"AcceleratedVideoRenderer", 2);
-    WriteDword(L"Accelerators\\ID_SNAPSHOT_CLIPBOARD", L"Key", 67);
-    WriteDword(L"Frames\\Pos_001", L"AspectMode", 2);
-    WriteDword(L"Videos\\Pos_-01", L"Mode", 1);
+    ASSERT_TRUE(WriteDword(L"", L"Version", version));
+    ASSERT_TRUE(WriteDword(L"Settings", L"Locale", 1031));
+    ASSERT_TRUE(WriteDword(L"Settings", L"ZoomUpperLimit", 1234));
+    ASSERT_TRUE(WriteString(L"Settings", L"InputFilter", L"Another camera"));
+    ASSERT_TRUE(WriteDword(L"Settings", L"NoVideoFilter", 1));
+    ASSERT_TRUE(WriteDword(L"Settings", L"AcceleratedVideoRenderer", 2));
+    ASSERT_TRUE(WriteDword(L"Accelerators\\ID_SNAPSHOT_CLIPBOARD", L"Key", 67));
+    ASSERT_TRUE(WriteDword(L"Frames\\Pos_001", L"AspectMode", 2));
+    ASSERT_TRUE(WriteDword(L"Videos\\Pos_-01", L"Mode", 1));
 }
 
 TEST_F(SettingsStore, AnotherVersionWipesEverythingButTheLocale)
@@ -97,9 +128,10 @@ TEST_F(SettingsStore, AnotherVersionWipesEverythingButTheLocale)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DeleteSettings();
-        StoreAFullTree(c.storedVersion);
-        if (c.storedVersion == 0)
-            ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kSettingsRoot, L"Version");
+        ASSERT_NO_FATAL_FAILURE(StoreAFullTree(c.storedVersion));
+        if (c.storedVersion == 0) {
+            ASSERT_EQ(::RegDeleteKeyValueW(HKEY_CURRENT_USER, kSettingsRoot, L"Version"), ERROR_SUCCESS);
+        }
 
         AppSettings settings(app);
         settings.Load();
@@ -120,7 +152,7 @@ TEST_F(SettingsStore, AnotherVersionWipesEverythingButTheLocale)
 
 TEST_F(SettingsStore, TheSameVersionKeepsEverything)
 {
-    StoreAFullTree(kThisVersion);
+    ASSERT_NO_FATAL_FAILURE(StoreAFullTree(kThisVersion));
     AppSettings settings(app);
     settings.Load();
     EXPECT_EQ(settings.locale, 1031u);
@@ -134,11 +166,11 @@ TEST_F(SettingsStore, TheSameVersionKeepsEverything)
 
 TEST_F(SettingsStore, ReadOnlySettingsSurviveASave)
 {
-    WriteDword(L"", L"Version", kThisVersion);
-    WriteDword(L"Settings", L"NoHardwareDeinterlacing", 1);
-    WriteDword(L"Settings", L"NoVideoFilter", 1);
-    WriteDword(L"Settings", L"Diag", 1);
-    WriteDword(L"Settings", L"AcceleratedVideoRenderer", 2);
+    ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+    ASSERT_TRUE(WriteDword(L"Settings", L"NoHardwareDeinterlacing", 1));
+    ASSERT_TRUE(WriteDword(L"Settings", L"NoVideoFilter", 1));
+    ASSERT_TRUE(WriteDword(L"Settings", L"Diag", 1));
+    ASSERT_TRUE(WriteDword(L"Settings", L"AcceleratedVideoRenderer", 2));
 
     AppSettings settings(app);
     settings.Load();
@@ -158,10 +190,10 @@ TEST_F(SettingsStore, ReadOnlySettingsSurviveASave)
 
 TEST_F(SettingsStore, OddStoredValuesAreReadSafely)
 {
-    WriteDword(L"", L"Version", kThisVersion);
-    WriteString(L"Settings", L"InputFilter", std::wstring(5000, L'x'));
-    WriteString(L"Settings", L"ZoomUpperLimit", L"70000");  // a string where a number belongs
-    WriteDword(L"Settings", L"DZoomUpperLimit", 0x1234);    // wider than the camera takes; kept as stored
+    ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+    ASSERT_TRUE(WriteString(L"Settings", L"InputFilter", std::wstring(5000, L'x')));
+    ASSERT_TRUE(WriteString(L"Settings", L"ZoomUpperLimit", L"70000"));  // a string where a number belongs
+    ASSERT_TRUE(WriteDword(L"Settings", L"DZoomUpperLimit", 0x1234));    // wider than the camera takes; kept as stored
 
     AppSettings settings(app);
     settings.Load();
@@ -173,11 +205,11 @@ TEST_F(SettingsStore, OddStoredValuesAreReadSafely)
 TEST(DeleteKeyTree, RemovesNestedKeysAndRefusesAnEmptyPath)
 {
     DeleteSettings();
-    WriteDword(L"Tree\\A\\B\\C", L"v", 1);
-    WriteDword(L"Tree\\A\\B", L"v", 2);
-    WriteDword(L"Tree\\A\\D", L"v", 3);
-    WriteDword(L"Tree\\E", L"v", 4);
-    WriteDword(L"Kept", L"v", 5);
+    ASSERT_TRUE(WriteDword(L"Tree\\A\\B\\C", L"v", 1));
+    ASSERT_TRUE(WriteDword(L"Tree\\A\\B", L"v", 2));
+    ASSERT_TRUE(WriteDword(L"Tree\\A\\D", L"v", 3));
+    ASSERT_TRUE(WriteDword(L"Tree\\E", L"v", 4));
+    ASSERT_TRUE(WriteDword(L"Kept", L"v", 5));
     const std::wstring tree = std::wstring(kSettingsRoot) + L"\\Tree";
 
     EXPECT_EQ(DeleteKeyTree(HKEY_CURRENT_USER, tree.c_str()), ERROR_SUCCESS);

@@ -34,8 +34,8 @@ protected:
     static void TearDownTestSuite()
     {
         // Back to what a new user has: the demo camera alone.
-        orvel::sim::WriteStandInConfigs(DefaultStandInConfigs());
-        orvel::sim::RegisterStandInDevices();
+        EXPECT_HRESULT_SUCCEEDED(orvel::sim::WriteStandInConfigs(DefaultStandInConfigs()));
+        EXPECT_HRESULT_SUCCEEDED(orvel::sim::RegisterStandInDevices());
         DeleteSettings();
     }
 
@@ -45,10 +45,10 @@ protected:
     {
         ASSERT_TRUE(SUCCEEDED(orvel::sim::WriteStandInConfigs({device})));
         ASSERT_TRUE(SUCCEEDED(orvel::sim::RegisterStandInDevices()));
-        orvel::sim::ResetStandInRecords();
+        ASSERT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords());
         DeleteSettings();
-        WriteDword(L"", L"Version", kThisVersion);
-        WriteString(L"Settings", L"InputFilter", orvel::sim::WidenUtf8(device.ListedName()));
+        ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+        ASSERT_TRUE(WriteString(L"Settings", L"InputFilter", orvel::sim::WidenUtf8(device.ListedName())));
         ASSERT_TRUE(program.Start());
         ASSERT_NE(program.WaitForMainWindow(), nullptr);
         // Start-up is over once the timer of the last step runs; a report
@@ -61,7 +61,7 @@ protected:
 TEST_F(ProgramWithDevice, ANomadIsOpenedStartedAndGivenItsZoomLimits)
 {
     ProgramUnderTest program;
-    StartWith(program, DefaultDemoStandIn());
+    ASSERT_NO_FATAL_FAILURE(StartWith(program, DefaultDemoStandIn()));
     EXPECT_TRUE(program.MessageBoxes().empty());
     const StandInRecords records = ReadStandInRecords("Orvel Nomad");
 
@@ -83,9 +83,7 @@ TEST_F(ProgramWithDevice, ANomadIsOpenedStartedAndGivenItsZoomLimits)
     ASSERT_GE(writes.size(), expected.size());
     EXPECT_EQ(std::vector(writes.begin(), writes.begin() + expected.size()), expected);
 
-    const auto rotate = program.ReadMenuItem(40121);
-    ASSERT_TRUE(rotate.has_value());
-    EXPECT_FALSE(rotate->Grayed()) << "a Nomad can be rotated";
+    EXPECT_EQ(program.Grayed(40121), MenuFlag::Clear) << "a Nomad can be rotated";
     EXPECT_EQ(program.Close(), 0u);
 
     // Closing parks the camera: viewer-active and lights off.
@@ -114,7 +112,7 @@ TEST_F(ProgramWithDevice, EachKindOfDeviceIsIdentifiedAsItShouldBe)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramUnderTest program;
-        StartWith(program, c.device);
+        ASSERT_NO_FATAL_FAILURE(StartWith(program, c.device));
         const std::vector<MessageBoxInfo> boxes = program.MessageBoxes();
         if (c.report) {
             ASSERT_EQ(boxes.size(), 1u);
@@ -134,9 +132,7 @@ TEST_F(ProgramWithDevice, EachKindOfDeviceIsIdentifiedAsItShouldBe)
         if (c.device.kind == StandInKind::Hd) {
             EXPECT_EQ(records.hdCalls.size(), 1u) << "the HD filter's set-up call";
         }
-        const auto rotate = program.ReadMenuItem(40121);
-        ASSERT_TRUE(rotate.has_value());
-        EXPECT_EQ(!rotate->Grayed(), c.rotatable);
+        EXPECT_EQ(program.Grayed(40121), MenuFlagOf(!c.rotatable));
         EXPECT_EQ(program.Close(), 0u);
     }
 }

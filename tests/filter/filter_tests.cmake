@@ -2,12 +2,9 @@
 # its CLSID, so they need the DLL registered in the build's prefix.
 orvel_register_com_server(OrvelVideoFilter)
 
-# The test stand-ins: a push source and a recording sink on our base, and
-# a second process that reads the clipboard.
-add_library(orvel_dshow_test_filters STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/dshow_test_filters_win.cpp)
-target_link_libraries(orvel_dshow_test_filters PUBLIC orvel_dshow_base)
-
+# The source and sink around the filter come from the DirectShow base's
+# tests (tests/framework/dshow/); the snapshot tests read the clipboard from
+# a second process.
 add_executable(dshow_test_clipboard_reader
   ${CMAKE_CURRENT_LIST_DIR}/dshow_test_clipboard_reader_win.cpp)
 
@@ -17,7 +14,6 @@ orvel_add_gtest(orvel_video_filter_tests
     ${CMAKE_CURRENT_LIST_DIR}/video_filter_media_types_win_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/video_filter_graph_win_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/video_filter_snapshot_win_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/dshow_base_win_test.cpp
   LIBS orvel_dshow_test_filters orvel_transform gdiplus user32 advapi32 ole32 oleaut32 strmiids uuid
   PROPERTIES FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
 add_dependencies(orvel_video_filter_tests OrvelVideoFilter dshow_test_clipboard_reader)

@@ -1,11 +1,12 @@
-// Shared pieces of the video filter's tests: COM for the test thread, the
-// filter created by its CLSID, frames with every luma value, and the frame
-// the portable transform makes of them.
+// Shared pieces of the video filter's tests: the filter created by its
+// CLSID, the frame the portable transform makes of a test frame, and a
+// source -> filter -> sink chain (COM for the test thread and the frames
+// come from the DirectShow base's test support).
 #pragma once
 
 #include "filter/orvel_video_filter_win.h"
 #include "filter/transform.h"
-#include "tests/filter/dshow_test_filters_win.h"
+#include "tests/framework/dshow/dshow_test_support_win.h"
 
 #include <gtest/gtest.h>
 #include <wrl/client.h>
@@ -16,17 +17,6 @@
 #include <vector>
 
 namespace orvel::test {
-
-using Microsoft::WRL::ComPtr;
-
-// COM in a multithreaded apartment for each test, so that the streaming
-// threads and the graph's own threads never wait for this thread to pump
-// messages.
-class ComTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_HRESULT_SUCCEEDED(::CoInitializeEx(nullptr, COINIT_MULTITHREADED)); }
-    void TearDown() override { ::CoUninitialize(); }
-};
 
 inline HRESULT CreateVideoFilter(ComPtr<IBaseFilter>& filter)
 {
@@ -47,19 +37,6 @@ inline FilterSettings* SettingsOf(IBaseFilter* filter)
     if (ComPtr<IOrvelVideoFilter> control = ControlOf(filter))
         control->GetSettingsBlock(&settings);
     return settings;
-}
-
-// A frame of width x height packed pixels whose bytes run through every
-// value in an order that differs from frame to frame (`seed`).
-inline std::vector<uint8_t> MakeFrame(int32_t width, int32_t height, uint32_t seed)
-{
-    std::vector<uint8_t> frame(static_cast<size_t>(width) * 2 * static_cast<size_t>(height));
-    uint32_t state = seed * 2654435761u + 12345u;
-    for (auto& byte : frame) {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<uint8_t>(state >> 24);
-    }
-    return frame;
 }
 
 // What the filter must make of `input`: the portable transform with tables

@@ -664,7 +664,7 @@ TEST_F(BarStateTest, MissingValuesLeaveTheBarsAsTheyAre)
     EXPECT_EQ(Placements(), before);
 
     // Only the visibility of one bar stored: only that changes.
-    app.WriteProfileInt(L"Frames\\Pos_005\\Dock\\Bar59408", L"Visible", 0);
+    ASSERT_TRUE(app.WriteProfileInt(L"Frames\\Pos_005\\Dock\\Bar59408", L"Visible", 0));
     frame.LoadBarState(L"Frames\\Pos_005\\Dock");
     std::vector<BarPlacement> expected = before;
     expected[2].visible = false;

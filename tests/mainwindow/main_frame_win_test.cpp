@@ -153,8 +153,8 @@ protected:
     {
         if (!withCamera) {
             // Settings of this version, so that they are kept at start-up.
-            WriteDword(L"", L"Version", kThisVersion);
-            WriteString(L"Settings", L"InputFilter", L"No Such Camera");
+            ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+            ASSERT_TRUE(WriteString(L"Settings", L"InputFilter", L"No Such Camera"));
         }
         ASSERT_TRUE(program.Start());
         ASSERT_NE(program.WaitForMainWindow(), nullptr) << "the main window did not appear";
@@ -164,26 +164,39 @@ protected:
         program.DismissMessageBoxes();
     }
 
-    bool Checked(UINT id) const
-    {
-        const auto item = program.ReadMenuItem(id);
-        return item && item->Checked();
-    }
-    bool Grayed(UINT id) const
-    {
-        const auto item = program.ReadMenuItem(id);
-        return item && item->Grayed();
-    }
-
     ProgramUnderTest program;
 };
 
 //---------------------------------------------------------------------------
 // Window modes
 
+struct WindowModeCase {
+    const char* name;
+    UINT command;
+    bool (*shown)(const ProgramUnderTest&);
+};
+
+// Toggles one window mode there and back: the window and, while there is a
+// menu bar, its check mark follow each time.
+void ExpectTogglesAndReadsBack(const ProgramUnderTest& program, const WindowModeCase& c)
+{
+    SCOPED_TRACE(c.name);
+    const bool before = c.shown(program);
+    program.SendCommand(c.command);
+    EXPECT_NE(c.shown(program), before);
+    if (program.HasMenu()) {
+        EXPECT_EQ(program.Checked(c.command), MenuFlagOf(c.shown(program)));
+    }
+    program.SendCommand(c.command);
+    EXPECT_EQ(c.shown(program), before);
+    if (program.HasMenu()) {
+        EXPECT_EQ(program.Checked(c.command), MenuFlagOf(before));
+    }
+}
+
 TEST_F(MainFrame, EachWindowModeTogglesAndReadsBack)
 {
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     // As created: an overlapped window of the framework's frame class, its
     // client area without a sunken edge.
     wchar_t className[64] = L"";
@@ -192,39 +205,29 @@ TEST_F(MainFrame, EachWindowModeTogglesAndReadsBack)
     EXPECT_EQ(program.Style() & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
     EXPECT_EQ(program.ExStyle() & WS_EX_CLIENTEDGE, 0);
 
-    const struct {
-        const char* name;
-        UINT command;
-        bool (*shown)(const ProgramUnderTest&);
-    } cases[] = {
+    const WindowModeCase cases[] = {
         {"title bar", ID_VIEW_TITLEBAR, [](const ProgramUnderTest& p) { return (p.Style() & WS_CAPTION) == WS_CAPTION; }},
         {"menu bar", ID_VIEW_MENUBAR, [](const ProgramUnderTest& p) { return p.HasMenu(); }},
         {"maximised", ID_VIEW_MAXIMIZED, [](const ProgramUnderTest& p) { return (p.Style() & WS_MAXIMIZE) != 0; }},
-        {"always on top", ID_VIEW_ALWAYS_ON_TOP,
-         [](const ProgramUnderTest& p) { return (p.ExStyle() & WS_EX_TOPMOST) != 0; }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.command == ID_VIEW_ALWAYS_ON_TOP && !SystemMakesTopmost(program.MainWindow()))
-            continue;
-        const bool before = c.shown(program);
-        program.SendCommand(c.command);
-        EXPECT_NE(c.shown(program), before);
-        // The menu (when there is one) shows the new state.
-        if (program.HasMenu()) {
-            EXPECT_EQ(Checked(c.command), c.shown(program));
-        }
-        program.SendCommand(c.command);
-        EXPECT_EQ(c.shown(program), before);
-        if (program.HasMenu()) {
-            EXPECT_EQ(Checked(c.command), before);
-        }
-    }
+    for (const WindowModeCase& c : cases)
+        ExpectTogglesAndReadsBack(program, c);
+}
+
+// The fourth window mode needs the topmost band, which not every system
+// grants (see SystemMakesTopmost).
+TEST_F(MainFrame, AlwaysOnTopTogglesAndReadsBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    SKIP_UNLESS_TOPMOST_WORKS();
+    ExpectTogglesAndReadsBack(program, {"always on top", ID_VIEW_ALWAYS_ON_TOP, [](const ProgramUnderTest& p) {
+                                            return (p.ExStyle() & WS_EX_TOPMOST) != 0;
+                                        }});
 }
 
 TEST_F(MainFrame, HidingTheTitleBarKeepsTheMenuBar)
 {
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     program.SendCommand(ID_VIEW_TITLEBAR);
     EXPECT_EQ(program.Style() & WS_CAPTION, 0);
     EXPECT_TRUE(program.HasMenu());
@@ -233,7 +236,7 @@ TEST_F(MainFrame, HidingTheTitleBarKeepsTheMenuBar)
 
 TEST_F(MainFrame, EnteringFullScreenLeavesOnlyThePicture)
 {
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     HWND status = FindDescendant(program.MainWindow(), 59393);
     ASSERT_NE(status, nullptr);
     program.SendCommand(ID_VIEW_FULLSCREEN);
@@ -243,66 +246,73 @@ TEST_F(MainFrame, EnteringFullScreenLeavesOnlyThePicture)
     EXPECT_FALSE(::IsWindowVisible(status));
 }
 
-TEST_F(MainFrame, FullScreenTwiceGivesANormalWindowBack)
+// Enters full screen and leaves it again from a window that is topmost or
+// not: in full screen the frame covers the screen with the picture alone
+// (and, when `checkTopmostBand`, is topmost); afterwards it is the normal
+// window it was, with its bars and its place.
+void ExpectFullScreenRoundTrip(const ProgramUnderTest& program, bool topmostBefore, bool checkTopmostBand)
 {
-    const struct {
-        const char* name;
-        bool topmostBefore;
-    } cases[] = {{"normal window", false}, {"topmost window", true}};
-    Start(true);
-    // Wine 8 keeps this frame (which owns the bars' tooltip pop-ups) out of
-    // the topmost band; everything else of the round trip is still checked
-    // there.
-    const bool topmostWorks = SystemMakesTopmost(program.MainWindow());
+    SCOPED_TRACE(topmostBefore ? "from a topmost window" : "from a normal window");
     HWND status = FindDescendant(program.MainWindow(), 59393);
     ASSERT_NE(status, nullptr);
+    if (topmostBefore != ((program.ExStyle() & WS_EX_TOPMOST) != 0))
+        program.SendCommand(ID_VIEW_ALWAYS_ON_TOP);
+    ASSERT_EQ((program.ExStyle() & WS_EX_TOPMOST) != 0, topmostBefore);
     ASSERT_EQ(program.Style() & WS_MAXIMIZE, 0);
     RECT normal{};
     ::GetWindowRect(program.MainWindow(), &normal);
     RECT workArea{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.topmostBefore && !topmostWorks) {
-            std::printf("note: the %s case is left out, the system refuses the topmost band\n", c.name);
-            continue;
-        }
-        if (c.topmostBefore != ((program.ExStyle() & WS_EX_TOPMOST) != 0))
-            program.SendCommand(ID_VIEW_ALWAYS_ON_TOP);
 
-        program.SendCommand(ID_VIEW_FULLSCREEN);
-        EXPECT_EQ(program.Style() & WS_CAPTION, 0);
-        EXPECT_FALSE(program.HasMenu());
-        EXPECT_NE(program.Style() & WS_MAXIMIZE, 0);
-        if (topmostWorks) {
-            EXPECT_NE(program.ExStyle() & WS_EX_TOPMOST, 0);
-        }
-        EXPECT_FALSE(::IsWindowVisible(status));
-        RECT full{};
-        ::GetWindowRect(program.MainWindow(), &full);
-        EXPECT_TRUE(full.left <= workArea.left && full.top <= workArea.top && full.right >= workArea.right &&
-                    full.bottom >= workArea.bottom)
-            << "the window covers the screen";
-
-        program.SendCommand(ID_VIEW_FULLSCREEN);
-        EXPECT_EQ(program.Style() & WS_CAPTION, WS_CAPTION);
-        EXPECT_TRUE(program.HasMenu());
-        EXPECT_EQ(program.Style() & WS_MAXIMIZE, 0);
-        EXPECT_EQ(program.ExStyle() & WS_EX_TOPMOST, 0);
-        EXPECT_TRUE(::IsWindowVisible(status));
-        EXPECT_FALSE(Checked(ID_VIEW_FULLSCREEN));
-        RECT back{};
-        ::GetWindowRect(program.MainWindow(), &back);
-        EXPECT_TRUE(::EqualRect(&back, &normal) != FALSE)
-            << "back at " << back.left << "," << back.top << " " << back.right - back.left << "x"
-            << back.bottom - back.top << ", was at " << normal.left << "," << normal.top << " "
-            << normal.right - normal.left << "x" << normal.bottom - normal.top;
+    program.SendCommand(ID_VIEW_FULLSCREEN);
+    EXPECT_EQ(program.Style() & WS_CAPTION, 0);
+    EXPECT_FALSE(program.HasMenu());
+    EXPECT_NE(program.Style() & WS_MAXIMIZE, 0);
+    if (checkTopmostBand) {
+        EXPECT_NE(program.ExStyle() & WS_EX_TOPMOST, 0);
     }
+    EXPECT_FALSE(::IsWindowVisible(status));
+    RECT full{};
+    ::GetWindowRect(program.MainWindow(), &full);
+    EXPECT_TRUE(full.left <= workArea.left && full.top <= workArea.top && full.right >= workArea.right &&
+                full.bottom >= workArea.bottom)
+        << "the window covers the screen";
+
+    program.SendCommand(ID_VIEW_FULLSCREEN);
+    EXPECT_EQ(program.Style() & WS_CAPTION, WS_CAPTION);
+    EXPECT_TRUE(program.HasMenu());
+    EXPECT_EQ(program.Style() & WS_MAXIMIZE, 0);
+    EXPECT_EQ(program.ExStyle() & WS_EX_TOPMOST, 0);
+    EXPECT_TRUE(::IsWindowVisible(status));
+    EXPECT_EQ(program.Checked(ID_VIEW_FULLSCREEN), MenuFlag::Clear);
+    RECT back{};
+    ::GetWindowRect(program.MainWindow(), &back);
+    EXPECT_TRUE(::EqualRect(&back, &normal) != FALSE)
+        << "back at " << back.left << "," << back.top << " " << back.right - back.left << "x"
+        << back.bottom - back.top << ", was at " << normal.left << "," << normal.top << " "
+        << normal.right - normal.left << "x" << normal.bottom - normal.top;
+}
+
+TEST_F(MainFrame, FullScreenTwiceGivesANormalWindowBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ExpectFullScreenRoundTrip(program, false, false);
+}
+
+// The same round trips where the topmost band can be checked: full screen
+// is topmost, and leaving it gives a normal window even when the window
+// was topmost before.
+TEST_F(MainFrame, FullScreenIsTopmostAndTwiceGivesANormalWindowBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    SKIP_UNLESS_TOPMOST_WORKS();
+    ExpectFullScreenRoundTrip(program, false, true);
+    ExpectFullScreenRoundTrip(program, true, true);
 }
 
 TEST_F(MainFrame, AFullScreenMadeByHandCountsAsFullScreen)
 {
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     SKIP_UNLESS_TOPMOST_WORKS();
     // Status bar, menu and title bar off, topmost and maximised, one by one.
     for (UINT command : {UINT{59393}, UINT{ID_VIEW_TITLEBAR}, UINT{ID_VIEW_ALWAYS_ON_TOP}, UINT{ID_VIEW_MAXIMIZED},
@@ -334,10 +344,10 @@ constexpr BarCase kBars[] = {
 
 TEST_F(MainFrame, CameraBarsAreGreyedWithoutACamera)
 {
-    Start(false);
+    ASSERT_NO_FATAL_FAILURE(Start(false));
     for (const BarCase& c : kBars) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Grayed(c.command), c.needsCamera);
+        EXPECT_EQ(program.Grayed(c.command), MenuFlagOf(c.needsCamera));
     }
     // Without video there is nothing to take a snapshot of; the About box
     // is always there.
@@ -350,7 +360,7 @@ TEST_F(MainFrame, CameraBarsAreGreyedWithoutACamera)
                   {"about", ID_APP_ABOUT, false}};
     for (const auto& c : others) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Grayed(c.command), c.grayed);
+        EXPECT_EQ(program.Grayed(c.command), MenuFlagOf(c.grayed));
     }
 }
 
@@ -361,29 +371,29 @@ TEST_F(MainFrame, CameraBarsAreGreyedForACameraWithoutTheZoomController)
     struct BackToTheDemoCamera {
         ~BackToTheDemoCamera()
         {
-            orvel::sim::WriteStandInConfigs(DefaultStandInConfigs());
-            orvel::sim::RegisterStandInDevices();
+            EXPECT_HRESULT_SUCCEEDED(orvel::sim::WriteStandInConfigs(DefaultStandInConfigs()));
+            EXPECT_HRESULT_SUCCEEDED(orvel::sim::RegisterStandInDevices());
         }
     } restore;
     const StandInConfig garnet = StandInFromPreset(DevicePreset::Garnet);
     ASSERT_TRUE(SUCCEEDED(orvel::sim::WriteStandInConfigs({garnet})));
     ASSERT_TRUE(SUCCEEDED(orvel::sim::RegisterStandInDevices()));
-    WriteDword(L"", L"Version", kThisVersion);
-    WriteString(L"Settings", L"InputFilter", orvel::sim::WidenUtf8(garnet.ListedName()));
-    Start(true);
-    ASSERT_TRUE(WaitFor([&] { return !Grayed(ID_SNAPSHOT_FILE); }, kSettleMs)) << "the Garnet's picture is there";
+    ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+    ASSERT_TRUE(WriteString(L"Settings", L"InputFilter", orvel::sim::WidenUtf8(garnet.ListedName())));
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_TRUE(WaitFor([&] { return program.Grayed(ID_SNAPSHOT_FILE) == MenuFlag::Clear; }, kSettleMs)) << "the Garnet's picture is there";
     for (const BarCase& c : kBars) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Grayed(c.command), c.needsCamera);
+        EXPECT_EQ(program.Grayed(c.command), MenuFlagOf(c.needsCamera));
     }
 }
 
 TEST_F(MainFrame, EveryBarTogglesWithTheDemoCamera)
 {
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     for (const BarCase& c : kBars) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(Grayed(c.command));
+        EXPECT_EQ(program.Grayed(c.command), MenuFlag::Clear);
         HWND bar = FindDescendant(program.MainWindow(), static_cast<int>(c.barId));
         ASSERT_NE(bar, nullptr);
         const bool before = ::IsWindowVisible(bar) != FALSE;
@@ -402,7 +412,7 @@ TEST_F(MainFrame, EveryBarTogglesWithTheDemoCamera)
             },
             kSettleMs))
             << "the view keeps its place";
-        EXPECT_NE(Checked(c.command), before);
+        EXPECT_EQ(program.Checked(c.command), MenuFlagOf(!before));
         program.SendCommand(c.command);
         EXPECT_EQ(::IsWindowVisible(bar) != FALSE, before);
         EXPECT_TRUE(WaitFor(
@@ -423,7 +433,7 @@ TEST_F(MainFrame, HoldingZoomInFarOnTheToolbarZoomsUntilTheButtonIsLetGo)
 {
     constexpr uint32_t kZoomInFar = 0x08000004;
     constexpr uint32_t kViewerActive = 0x00000001;
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     // The camera is told the viewer is there once the video is up; only
     // then do the zoom buttons act.
     ASSERT_TRUE(WaitFor(
@@ -503,7 +513,7 @@ TEST_F(MainFrame, HoldingZoomInFarOnTheToolbarZoomsUntilTheButtonIsLetGo)
 
 TEST_F(MainFrame, TheHookMessageRunsCommandsAndIgnoresUnknownActions)
 {
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     const UINT hookMessage = ::RegisterWindowMessageW(L"ORSTUDIO");
     ASSERT_NE(hookMessage, 0u);
     const struct {
@@ -559,7 +569,7 @@ std::wstring ItemText(HWND dialog, int id)
 
 TEST_F(MainFrame, TheAboutBoxShowsTheProgramVersionAndNoMagnifierInfo)
 {
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     const std::wstring version = ProgramVersion();
     ASSERT_FALSE(version.empty());
     program.PostCommand(ID_APP_ABOUT);
@@ -586,7 +596,7 @@ protected:
     void SetUp() override
     {
         MainFrame::SetUp();
-        Start(true);
+        ASSERT_NO_FATAL_FAILURE(Start(true));
         program.SendCommand(ID_VIEW_TOOLBAR_IMAGE_MODES);
         program.SendCommand(ID_VIEW_BAR_IMAGE_SETTINGS);
         HWND bar = FindDescendant(program.MainWindow(), IDW_TOOLBAR_IMAGE_MODES);
@@ -602,11 +612,18 @@ protected:
     // them), not one sent from another process; the image commands are
     // posted here for that reason.
 
-    // Waits until exactly `id` of `ids` is checked on the toolbar.
+    // Waits until exactly `id` of `ids` is checked on the toolbar. A
+    // command without a button answers "not checked", so each of them must
+    // be a button of the toolbar.
     template <size_t N>
     bool OnlyChecked(const UINT (&ids)[N], UINT id) const
     {
         HWND tb = toolbar;
+        for (UINT each : ids)
+            if (::SendMessageW(tb, TB_COMMANDTOINDEX, each, 0) < 0) {
+                ADD_FAILURE() << "command " << each << " has no button on the image-modes toolbar";
+                return false;
+            }
         return WaitFor(
             [&] {
                 for (UINT each : ids)

@@ -187,7 +187,7 @@ protected:
         ASSERT_HRESULT_SUCCEEDED(sim::WriteStandInConfigs({StandInFromPreset(DevicePreset::Nomad), HdStandIn(),
                                                            StandInFromPreset(DevicePreset::DazzleGrabber)}));
         ASSERT_HRESULT_SUCCEEDED(sim::RegisterStandInDevices());
-        sim::ResetStandInRecords();
+        ASSERT_HRESULT_SUCCEEDED(sim::ResetStandInRecords());
     }
     void TearDown() override {
         if (control_)
@@ -198,7 +198,7 @@ protected:
         source_.Reset();
         EXPECT_HRESULT_SUCCEEDED(sim::WriteStandInConfigs({}));
         EXPECT_HRESULT_SUCCEEDED(sim::RegisterStandInDevices());
-        sim::ResetStandInRecords();
+        EXPECT_HRESULT_SUCCEEDED(sim::ResetStandInRecords());
         ::CoUninitialize();
     }
 

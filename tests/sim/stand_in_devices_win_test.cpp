@@ -100,12 +100,12 @@ class StandInTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_HRESULT_SUCCEEDED(::CoInitializeEx(nullptr, COINIT_MULTITHREADED));
-        orvel::sim::ResetStandInRecords();
+        ASSERT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords());
     }
     void TearDown() override {
         EXPECT_HRESULT_SUCCEEDED(orvel::sim::WriteStandInConfigs({}));
         EXPECT_HRESULT_SUCCEEDED(orvel::sim::RegisterStandInDevices());
-        orvel::sim::ResetStandInRecords();
+        EXPECT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords());
         ::CoUninitialize();
     }
 
@@ -309,7 +309,7 @@ TEST_F(StandInBridge, DriverCallsAreRecordedInOrder) {
     Configure({Preset(DevicePreset::Nomad)});
     ComPtr<IBridgeControl> bridge = BindBridge("Orvel Nomad");
     ASSERT_TRUE(bridge);
-    orvel::sim::ResetStandInRecords("Orvel Nomad");
+    ASSERT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords("Orvel Nomad"));
 
     SetWord(bridge.Get(), 0x42, 1);
     SetWord(bridge.Get(), 0x43, 1);
@@ -396,7 +396,7 @@ TEST_F(StandInBridge, MethodsSitInTheVtablePlacesTheProgramCalls) {
     Configure({Preset(DevicePreset::GenericBridge)});
     ComPtr<IBridgeControl> bridge = BindBridge("USB 2821 Video");
     ASSERT_TRUE(bridge);
-    orvel::sim::ResetStandInRecords("USB 2821 Video");
+    ASSERT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords("USB 2821 Video"));
     using Method = HRESULT(STDMETHODCALLTYPE*)(IUnknown*, ULONG, void*);
     Method* vtable = *reinterpret_cast<Method**>(bridge.Get());
     uint32_t value = 0;

@@ -69,8 +69,8 @@ TEST(StandInRecordLines, MalformedLinesAreRejected) {
 class StandInRegistry : public ::testing::Test {
 protected:
     void TearDown() override {
-        sim::WriteStandInConfigs({});
-        sim::ResetStandInRecords();
+        EXPECT_HRESULT_SUCCEEDED(sim::WriteStandInConfigs({}));
+        EXPECT_HRESULT_SUCCEEDED(sim::ResetStandInRecords());
     }
 };
 
@@ -141,13 +141,16 @@ TEST_F(StandInRegistry, HandWrittenKeysGetTheDefaultsOfTheirKind) {
         ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         for (const Value& v : c.values) {
-            if (v.type == REG_SZ)
-                ::RegSetValueExW(key, v.name, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.text.c_str()),
-                                 DWORD((v.text.size() + 1) * sizeof(wchar_t)));
-            else
-                ::RegSetValueExW(key, v.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v.number), sizeof v.number);
+            const LONG status =
+                v.type == REG_SZ
+                    ? ::RegSetValueExW(key, v.name, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.text.c_str()),
+                                       DWORD((v.text.size() + 1) * sizeof(wchar_t)))
+                    : ::RegSetValueExW(key, v.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v.number),
+                                       sizeof v.number);
+            EXPECT_EQ(status, ERROR_SUCCESS) << sim::NarrowUtf8(v.name);
         }
         ::RegCloseKey(key);
+        ASSERT_FALSE(HasFailure()) << "the hand-written values are in the registry";
         bool found = false;
         for (const StandInConfig& config : sim::ReadStandInConfigs()) {
             if (config.name == c.expected.name) {

@@ -92,21 +92,39 @@ void DeleteSettings()
     ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsRoot);
 }
 
-void WriteDword(const std::wstring& section, const std::wstring& name, DWORD value)
+bool WriteDword(const std::wstring& section, const std::wstring& name, DWORD value)
 {
-    if (HKEY key = OpenSettingsKey(section, true)) {
+    HKEY key = OpenSettingsKey(section, true);
+    if (!key)
+        return false;
+    const LONG status =
         ::RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
-        ::RegCloseKey(key);
-    }
+    ::RegCloseKey(key);
+    return status == ERROR_SUCCESS;
 }
 
-void WriteString(const std::wstring& section, const std::wstring& name, const std::wstring& value)
+bool WriteString(const std::wstring& section, const std::wstring& name, const std::wstring& value)
 {
-    if (HKEY key = OpenSettingsKey(section, true)) {
-        ::RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                         static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-        ::RegCloseKey(key);
+    HKEY key = OpenSettingsKey(section, true);
+    if (!key)
+        return false;
+    const LONG status = ::RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                         static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    ::RegCloseKey(key);
+    return status == ERROR_SUCCESS;
+}
+
+std::ostream& operator<<(std::ostream& out, MenuFlag flag)
+{
+    switch (flag) {
+    case MenuFlag::Set:
+        return out << "set";
+    case MenuFlag::Clear:
+        return out << "clear";
+    case MenuFlag::Missing:
+        break;
     }
+    return out << "missing (no such item on the menu bar, or no answer from the probe)";
 }
 
 std::optional<DWORD> ReadDword(const std::wstring& section, const std::wstring& name)
@@ -363,6 +381,18 @@ std::optional<ProgramUnderTest::MenuItem> ProgramUnderTest::ReadMenuItem(UINT id
     if (!RunProbe(mainWindow_, request, &answer) || !answer.found)
         return std::nullopt;
     return MenuItem{answer.state, answer.text};
+}
+
+MenuFlag ProgramUnderTest::Grayed(UINT id) const
+{
+    const std::optional<MenuItem> item = ReadMenuItem(id);
+    return item ? MenuFlagOf(item->Grayed()) : MenuFlag::Missing;
+}
+
+MenuFlag ProgramUnderTest::Checked(UINT id) const
+{
+    const std::optional<MenuItem> item = ReadMenuItem(id);
+    return item ? MenuFlagOf(item->Checked()) : MenuFlag::Missing;
 }
 
 std::wstring ProgramUnderTest::MenuBarText(int position) const

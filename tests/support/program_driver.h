@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,22 @@ namespace testing_support {
 inline constexpr wchar_t kSettingsRoot[] = L"Software\\Orvel\\Orvel Studio";
 
 // Registry access below the settings root; an empty section is the root.
+// A test that prepares the registry checks each write (ASSERT_TRUE), so a
+// set-up that did not happen cannot pass for the behaviour under test.
 void DeleteSettings();
-void WriteDword(const std::wstring& section, const std::wstring& name, DWORD value);
-void WriteString(const std::wstring& section, const std::wstring& name, const std::wstring& value);
+[[nodiscard]] bool WriteDword(const std::wstring& section, const std::wstring& name, DWORD value);
+[[nodiscard]] bool WriteString(const std::wstring& section, const std::wstring& name, const std::wstring& value);
 std::optional<DWORD> ReadDword(const std::wstring& section, const std::wstring& name);
 std::optional<std::wstring> ReadString(const std::wstring& section, const std::wstring& name);
 bool KeyExists(const std::wstring& section);
+
+// One flag of an item of the program's menu bar as the probe read it: set,
+// clear, or missing when the menu bar has no such command or the probe got
+// no answer. A missing item is neither set nor clear, so a check for either
+// value fails on it instead of passing by default.
+enum class MenuFlag { Missing, Clear, Set };
+constexpr MenuFlag MenuFlagOf(bool set) { return set ? MenuFlag::Set : MenuFlag::Clear; }
+std::ostream& operator<<(std::ostream& out, MenuFlag flag);
 
 // A file next to the running test executable (the build's bin folder).
 std::wstring BesideTestExecutable(const std::wstring& fileName);
@@ -106,6 +117,9 @@ public:
         bool Checked() const { return (state & MF_CHECKED) != 0; }
     };
     std::optional<MenuItem> ReadMenuItem(UINT id) const;
+    // The greyed and checked flags of a command of the menu bar.
+    MenuFlag Grayed(UINT id) const;
+    MenuFlag Checked(UINT id) const;
     // The text of the menu bar's top-level item at `position`.
     std::wstring MenuBarText(int position) const;
 

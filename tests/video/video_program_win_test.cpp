@@ -4,14 +4,19 @@
 // window in each aspect mode.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "resources/resource.h"
+#include "sim/demo_picture.h"
 #include "sim/stand_in_registry_win.h"
 #include "tests/support/program_driver.h"
 
@@ -29,26 +34,6 @@ constexpr uint32_t kRendererDeinterlaces = 1;
 constexpr uint32_t kDeviceDeinterlaces = 2;
 
 constexpr DWORD kThisVersion = 0x01000000;
-
-// The picture inside the view: where the columns stop being black bars.
-struct PictureSpan {
-    int left = -1;
-    int right = -1;
-};
-
-PictureSpan HorizontalSpan(const Capture& capture)
-{
-    PictureSpan span;
-    const int y = capture.height / 2;
-    for (int x = 0; x < capture.width; ++x) {
-        if (capture.At(x, y) != 0) {
-            if (span.left < 0)
-                span.left = x;
-            span.right = x;
-        }
-    }
-    return span;
-}
 
 // A point of the view, as fractions of its width and height.
 struct Spot {
@@ -110,7 +95,7 @@ protected:
     void SetUp() override
     {
         DeleteSettings();
-        WriteDword(L"", L"Version", kThisVersion);
+        ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
         ASSERT_TRUE(program.Start());
         ASSERT_NE(program.WaitForMainWindow(), nullptr);
         ASSERT_TRUE(program.MessageBoxes().empty()) << "the demo camera opens";
@@ -169,11 +154,11 @@ TEST(ProgramRenderer, TheSettingsChooseTheAcceleratedRendererAndSwitchingOffGive
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        orvel::sim::ResetStandInRecords(kDemoCamera);
+        ASSERT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords(kDemoCamera));
         DeleteSettings();
-        WriteDword(L"", L"Version", kThisVersion);
-        WriteDword(L"Settings", L"AcceleratedVideoRenderer", c.acceleratedRenderer);
-        WriteDword(L"Settings", L"NoHardwareDeinterlacing", c.noHardwareDeinterlacing);
+        ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+        ASSERT_TRUE(WriteDword(L"Settings", L"AcceleratedVideoRenderer", c.acceleratedRenderer));
+        ASSERT_TRUE(WriteDword(L"Settings", L"NoHardwareDeinterlacing", c.noHardwareDeinterlacing));
         ProgramUnderTest program;
         ASSERT_TRUE(program.Start());
         ASSERT_NE(program.WaitForMainWindow(), nullptr);
@@ -221,15 +206,11 @@ TEST(ProgramRenderer, TheSettingsChooseTheAcceleratedRendererAndSwitchingOffGive
 
 TEST_F(ProgramPicture, WithoutAccelerationTheClassicRendererShowsThePicture)
 {
-    const auto accelerated = program.ReadMenuItem(ID_VIDEO_ACCELERATION);
-    ASSERT_TRUE(accelerated.has_value());
-    EXPECT_TRUE(accelerated->Checked());
+    EXPECT_EQ(program.Checked(ID_VIDEO_ACCELERATION), MenuFlag::Set);
 
     program.PostCommand(ID_VIDEO_ACCELERATION);
     EXPECT_TRUE(ViewShowsThePicture()) << "the picture fills the view";
-    const auto after = program.ReadMenuItem(ID_VIDEO_ACCELERATION);
-    ASSERT_TRUE(after.has_value());
-    EXPECT_FALSE(after->Checked());
+    EXPECT_EQ(program.Checked(ID_VIDEO_ACCELERATION), MenuFlag::Clear);
     EXPECT_TRUE(program.MessageBoxes().empty());
     CaptureClient(program.MainWindow()).SaveBmp(BesideTestExecutable(L"classic_renderer.bmp"));
 }
@@ -266,9 +247,7 @@ TEST_F(ProgramPicture, RotationTurnsThePictureAndOnlyAQuarterTurnReconnects)
         const size_t seen = ReadStandInRecordLines(kDemoCamera).size();
         program.SendCommand(step.command);
         EXPECT_TRUE(SkyAppearsNear(step.sky, &sky)) << "the sky belongs near " << step.sky << ", found at " << sky;
-        const auto item = program.ReadMenuItem(step.checked);
-        ASSERT_TRUE(item.has_value());
-        EXPECT_TRUE(item->Checked());
+        EXPECT_EQ(program.Checked(step.checked), MenuFlag::Set);
         EXPECT_EQ(program.RendererWindow(), renderer) << "the same renderer";
         EXPECT_TRUE(SameClientSize(renderer, program.View())) << "its window still fills the view";
         const StandInRecords added = RecordsAfter(seen);
@@ -284,56 +263,300 @@ TEST_F(ProgramPicture, RotationTurnsThePictureAndOnlyAQuarterTurnReconnects)
     EXPECT_TRUE(program.MessageBoxes().empty());
 }
 
+//---------------------------------------------------------------------------
+// Aspect modes
+//
+// Each mode puts the frame into the view in its own way: "Stretch" shows
+// the whole frame over the whole view, "Clip" fills the whole view with
+// the middle of the frame, "Zoom" shows the whole frame at its own aspect
+// ratio with bars beside it. Two measurements of a capture tell the three
+// apart: where the renderer paints the live picture, and where the demo
+// scene's printed page lands in it.
+
+// A rectangle of view pixels, right and bottom exclusive.
+struct Box {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool operator==(const Box&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& box)
+{
+    return out << "(" << box.left << ", " << box.top << ")-(" << box.right << ", " << box.bottom << ")";
+}
+
+// Where one aspect mode puts a frame of frameWidth x frameHeight into a
+// view of viewWidth x viewHeight: the part of the frame shown (frame
+// pixels) and the part of the view it fills.
+struct Placement {
+    double sourceLeft, sourceTop, sourceRight, sourceBottom;
+    Box dest;
+};
+
+Placement PlacementIn(UINT mode, int viewWidth, int viewHeight, int frameWidth, int frameHeight)
+{
+    Placement p{0, 0, double(frameWidth), double(frameHeight), {0, 0, viewWidth, viewHeight}};
+    const double frameAspect = double(frameWidth) / frameHeight;
+    const double viewAspect = double(viewWidth) / viewHeight;
+    if (mode == ID_ASPECT_CLIP) {
+        if (viewAspect < frameAspect) {
+            const double shown = viewAspect * frameHeight;
+            p.sourceLeft = (frameWidth - shown) / 2;
+            p.sourceRight = p.sourceLeft + shown;
+        } else {
+            const double shown = frameWidth / viewAspect;
+            p.sourceTop = (frameHeight - shown) / 2;
+            p.sourceBottom = p.sourceTop + shown;
+        }
+    } else if (mode == ID_ASPECT_ZOOM) {
+        if (viewAspect < frameAspect) {
+            const int height = int(viewWidth / frameAspect);
+            p.dest.top = (viewHeight - height) / 2;
+            p.dest.bottom = p.dest.top + height;
+        } else {
+            const int width = int(frameAspect * viewHeight);
+            p.dest.left = (viewWidth - width) / 2;
+            p.dest.right = p.dest.left + width;
+        }
+    }
+    return p;
+}
+
+// Where a rectangle of the frame appears in the view, cut to the picture.
+Box Place(const Placement& p, const DemoRect& r)
+{
+    const auto x = [&](double frameX) {
+        const double scale = p.dest.Width() / (p.sourceRight - p.sourceLeft);
+        return std::clamp(int(std::lround(p.dest.left + (frameX - p.sourceLeft) * scale)), p.dest.left, p.dest.right);
+    };
+    const auto y = [&](double frameY) {
+        const double scale = p.dest.Height() / (p.sourceBottom - p.sourceTop);
+        return std::clamp(int(std::lround(p.dest.top + (frameY - p.sourceTop) * scale)), p.dest.top, p.dest.bottom);
+    };
+    return {x(r.left), y(r.top), x(r.right), y(r.bottom)};
+}
+
+// What one mode must show in a view of the given size.
+struct Expected {
+    Box painted;  // the live picture
+    Box page;     // the printed page in it
+};
+
+Expected ExpectedIn(UINT mode, int viewWidth, int viewHeight, int frameWidth, int frameHeight)
+{
+    const Placement placement = PlacementIn(mode, viewWidth, viewHeight, frameWidth, frameHeight);
+    return {placement.dest, Place(placement, LayoutDemoScene(frameWidth, frameHeight).page)};
+}
+
+// How far a measured edge may lie from where it belongs: the frame is
+// scaled by the renderer and the page's edge is soft by a pixel or two.
+// Every row's size keeps the other modes' edges well beyond this.
+int Tolerance(int viewDimension) { return 3 + viewDimension / 200; }
+
+// The ways `measured` differs from `expected`; empty when it matches.
+std::string Mismatches(const Expected& expected, const Expected& measured, int viewWidth, int viewHeight)
+{
+    std::string found;
+    const auto compare = [&](const char* what, const Box& want, const Box& got) {
+        const int tx = Tolerance(viewWidth), ty = Tolerance(viewHeight);
+        if (std::abs(got.left - want.left) > tx || std::abs(got.right - want.right) > tx ||
+            std::abs(got.top - want.top) > ty || std::abs(got.bottom - want.bottom) > ty) {
+            std::ostringstream out;
+            out << what << " at " << got << ", belongs at " << want << "; ";
+            found += out.str();
+        }
+    };
+    compare("the picture", expected.painted, measured.painted);
+    compare("the page", expected.page, measured.page);
+    return found;
+}
+
+// The longest run of indexes whose count reaches `threshold`, as [first,
+// last); a run goes on over a gap of up to three indexes (an edge of the
+// scene that lies across one column).
+std::pair<int, int> LongestRun(const std::vector<int>& counts, int threshold)
+{
+    constexpr int kGap = 3;
+    std::pair<int, int> best{0, 0};
+    int start = -1, last = -1;
+    for (int i = 0; i <= static_cast<int>(counts.size()); ++i) {
+        const bool in = i < static_cast<int>(counts.size()) && counts[size_t(i)] >= threshold;
+        if (in) {
+            if (start < 0 || i - last > kGap + 1)
+                start = i;
+            last = i;
+            if (last + 1 - start > best.second - best.first)
+                best = {start, last + 1};
+        }
+    }
+    return best;
+}
+
+// The bounding box of the marked pixels of `within`: the longest run of
+// columns that are at least half as marked as the most marked column, then
+// the longest run of rows of those columns that are at least `rowShare`
+// marked.
+template <class Marked>
+Box MarkedBox(const Capture& capture, const Box& within, double rowShare, Marked marked)
+{
+    std::vector<int> columns(size_t(capture.width), 0);
+    for (int y = within.top; y < within.bottom; ++y)
+        for (int x = within.left; x < within.right; ++x)
+            columns[size_t(x)] += marked(x, y) ? 1 : 0;
+    const int most = *std::max_element(columns.begin(), columns.end());
+    if (most == 0)
+        return {};
+    const auto [left, right] = LongestRun(columns, (most + 1) / 2);
+    std::vector<int> rows(size_t(capture.height), 0);
+    for (int y = within.top; y < within.bottom; ++y)
+        for (int x = left; x < right; ++x)
+            rows[size_t(y)] += marked(x, y) ? 1 : 0;
+    const auto [top, bottom] = LongestRun(rows, std::max(1, int(rowShare * (right - left))));
+    return {left, top, right, bottom};
+}
+
+// The scene's paper: bright and without colour (the page, the photograph's
+// border, the card under it; the page is by far the widest).
+bool IsPaper(uint32_t p)
+{
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return std::min({r, g, b}) >= 200 && std::max({r, g, b}) - std::min({r, g, b}) <= 30;
+}
+
+// The printed page in the natural-colour picture inside `within`, or
+// nullopt when there is none (a reading mode turns the paper dark, a
+// freshly uncovered part of a window is blank): it is wide, mostly paper,
+// and carries dark print.
+std::optional<Box> PageIn(const Capture& capture, const Box& within)
+{
+    const Box page =
+        MarkedBox(capture, within, 0.25, [&](int x, int y) { return IsPaper(capture.At(x, y)); });
+    if (page.Width() < within.Width() / 5 || page.Height() < within.Height() / 5)
+        return std::nullopt;
+    long paper = 0, print = 0;
+    for (int y = page.top; y < page.bottom; ++y)
+        for (int x = page.left; x < page.right; ++x) {
+            const uint32_t p = capture.At(x, y);
+            paper += IsPaper(p);
+            print += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300;
+        }
+    const long area = long(page.Width()) * page.Height();
+    if (paper < area * 6 / 10 || print < area / 100)
+        return std::nullopt;
+    return page;
+}
+
+// Where the live picture is: the pixels that differ between the natural
+// picture and the negative reading mode. What the renderer does not paint
+// (Wine's classic renderer leaves the bars of "Zoom" as they were, a
+// Windows renderer paints them black) is the same in both.
+Box PaintedBetween(const Capture& natural, const Capture& negative)
+{
+    const auto differs = [&](int x, int y) {
+        const uint32_t a = natural.At(x, y), b = negative.At(x, y);
+        int sum = 0;
+        for (int shift : {0, 8, 16})
+            sum += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+        return sum > 90;
+    };
+    return MarkedBox(natural, {0, 0, natural.width, natural.height}, 0.5, differs);
+}
+
 TEST_F(ProgramPicture, ThePictureFollowsTheWindowInEveryAspectMode)
 {
     program.PostCommand(ID_VIDEO_ACCELERATION);  // the classic renderer draws with GDI
     ASSERT_TRUE(ViewShowsThePicture());
+    const StandInRecords records = ReadStandInRecords(kDemoCamera);
+    ASSERT_FALSE(records.formats.empty()) << "the graph set the capture format";
+    const int frameWidth = records.formats.back().width, frameHeight = records.formats.back().height;
+    HWND view = program.View();
+
+    // Captures the view until two captures a moment apart agree on `key`
+    // (the renderer draws about 25 frames a second), within 10 s.
+    const auto settled = [&](auto key, Capture* capture) {
+        std::optional<decltype(key(Capture{}))> last;
+        return WaitFor(
+            [&] {
+                ::Sleep(150);
+                *capture = CaptureClient(view);
+                auto now = key(*capture);
+                const bool same = now && last && *last && **last == *now;
+                last = now;
+                return same;
+            },
+            10000);
+    };
+    const auto noPage = [&](const Capture& c) {
+        return PageIn(c, {0, 0, c.width, c.height}) ? std::optional<Box>{} : std::optional<Box>{Box{}};
+    };
+
+    // Each row starts from the negative reading mode, and comes back to
+    // the natural picture together with its aspect command: natural
+    // colours in the view are then a frame drawn in the row's mode.
+    Capture capture;
+    program.SendCommand(ID_MODE_NEGATIVE);
+    ASSERT_TRUE(settled(noPage, &capture)) << "the negative picture has no paper";
 
     const struct {
         const char* name;
         UINT command;
         int width, height;  // outer size of the frame
-        bool bars;          // black bars left and right of the picture
     } cases[] = {
-        {"stretch, wide", ID_ASPECT_STRETCH, 1000, 500, false},
-        {"zoom, wide", ID_ASPECT_ZOOM, 1000, 500, true},
-        {"clip, wide", ID_ASPECT_CLIP, 1000, 500, false},
-        {"zoom, narrow", ID_ASPECT_ZOOM, 500, 700, false},
-        {"stretch, small", ID_ASPECT_STRETCH, 420, 360, false},
+        {"stretch, wide", ID_ASPECT_STRETCH, 1000, 500}, {"zoom, wide", ID_ASPECT_ZOOM, 1000, 500},
+        {"clip, wide", ID_ASPECT_CLIP, 1000, 500},       {"zoom, narrow", ID_ASPECT_ZOOM, 500, 700},
+        {"clip, narrow", ID_ASPECT_CLIP, 500, 700},      {"stretch, narrow", ID_ASPECT_STRETCH, 500, 700},
+        {"stretch, small", ID_ASPECT_STRETCH, 420, 360}, {"clip, small", ID_ASPECT_CLIP, 420, 360},
+        {"zoom, small", ID_ASPECT_ZOOM, 420, 360},
     };
+    const UINT modes[] = {ID_ASPECT_STRETCH, ID_ASPECT_CLIP, ID_ASPECT_ZOOM};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ::SetWindowPos(program.MainWindow(), nullptr, 0, 0, c.width, c.height, SWP_NOZORDER | SWP_NOACTIVATE);
         program.SendCommand(c.command);
-        HWND view = program.View();
+        program.SendCommand(ID_MODE_COLOR);
+        Capture natural;
+        ASSERT_TRUE(settled([&](const Capture& n) { return PageIn(n, {0, 0, n.width, n.height}); }, &natural))
+            << "the natural picture comes back";
         RECT client{};
         ::GetClientRect(view, &client);
-        ASSERT_TRUE(ViewShowsThePicture());
-        // The middle row, once the renderer has drawn a frame at the new
-        // size (a loaded machine may take a while). Wine's classic renderer
-        // leaves the bars of "Zoom" as they were instead of painting them
-        // black, so only the filled modes are measured; in "Zoom" the
-        // picture is still there.
-        Capture capture;
-        PictureSpan span{};
-        auto fillsTheWidth = [&] { return span.left <= 1 && span.right >= capture.width - 2; };
-        WaitFor(
-            [&] {
-                capture = CaptureClient(view);
-                span = HorizontalSpan(capture);
-                if (c.bars || fillsTheWidth())
-                    return true;
-                ::Sleep(200);
-                return false;
-            },
-            10000);
-        CaptureClient(program.MainWindow()).SaveBmp(BesideTestExecutable(L"aspect_" + std::to_wstring(&c - cases) + L".bmp"));
-        ASSERT_EQ(capture.width, client.right);
-        if (!c.bars) {
-            EXPECT_LE(span.left, 1) << "the picture reaches the left edge";
-            EXPECT_GE(span.right, capture.width - 2) << "and the right edge";
+        const int width = client.right, height = client.bottom;
+        ASSERT_EQ(natural.width, width);
+        ASSERT_EQ(natural.height, height);
+        const Expected expected = ExpectedIn(c.command, width, height, frameWidth, frameHeight);
+        // The row's size keeps the three modes apart, so a program that
+        // ignores the mode fails the row.
+        for (UINT other : modes) {
+            if (other != c.command) {
+                EXPECT_NE(Mismatches(expected, ExpectedIn(other, width, height, frameWidth, frameHeight), width, height),
+                          "")
+                    << "in a view of " << width << "x" << height << " the modes " << c.command << " and " << other
+                    << " look the same";
+            }
         }
+        const std::wstring bmp = L"aspect_" + std::to_wstring(&c - cases) + L".bmp";
+        CaptureClient(program.MainWindow()).SaveBmp(BesideTestExecutable(bmp));
+        program.SendCommand(ID_MODE_NEGATIVE);
+        Capture negative;
+        ASSERT_TRUE(settled(
+            [&](const Capture& n) {
+                const Box painted = PaintedBetween(natural, n);
+                return painted.Width() > 0 ? std::optional<Box>{painted} : std::nullopt;
+            },
+            &negative))
+            << "the negative picture follows";
+
+        Expected measured;
+        measured.painted = PaintedBetween(natural, negative);
+        const std::optional<Box> page = PageIn(natural, measured.painted);
+        ASSERT_TRUE(page.has_value()) << "the page is in the picture";
+        measured.page = *page;
+        EXPECT_EQ(Mismatches(expected, measured, width, height), "") << "in a view of " << width << "x" << height;
     }
 }
 
 }  // namespace
+

@@ -149,7 +149,7 @@ protected:
     {
         orvel::sim::ResetStandInRecords(kDemoCamera);
         DeleteSettings();
-        WriteDword(L"", L"Version", kThisVersion);
+        EXPECT_TRUE(WriteDword(L"", L"Version", kThisVersion));
         ProgramUnderTest program(executable);
         EXPECT_TRUE(program.Start());
         if (!program.WaitForMainWindow())

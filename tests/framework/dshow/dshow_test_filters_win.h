@@ -1,6 +1,7 @@
-// Test stand-ins around the video filter, built on our DirectShow base: a
-// push source that sends a fixed list of frames and then end-of-stream,
-// and a sink that records what reaches it.
+// Test filters built on our DirectShow base, for the base's own tests and
+// as the neighbours of the video filter in its tests: a push source that
+// sends a fixed list of frames and then end-of-stream, and a sink that
+// records what reaches it.
 #pragma once
 
 #include "framework/dshow/base_filter.h"

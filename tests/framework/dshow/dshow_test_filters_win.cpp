@@ -1,4 +1,4 @@
-#include "tests/filter/dshow_test_filters_win.h"
+#include "tests/framework/dshow/dshow_test_filters_win.h"
 
 #include "framework/result_macros.h"
 

@@ -1,6 +1,6 @@
 // Our DirectShow base as the capture stand-ins use it: a push source, live
 // or not, streaming into a sink in a filter graph.
-#include "tests/filter/video_filter_test_util_win.h"
+#include "tests/framework/dshow/dshow_test_support_win.h"
 
 #include "framework/result_macros.h"
 
