@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/op_result.h"
+#include "common/op_result.h"
 
 class CWinApp;
 

@@ -4,7 +4,7 @@
 
 #include <objbase.h>
 
-#include "app/op_result.h"
+#include "common/op_result.h"
 #include "app/report.h"
 #include "mainwindow/main_frame.h"
 #include "mainwindow/view.h"
@@ -64,8 +64,9 @@ void COrvelViewerFrm::OnClose()
     }
 
     // 1. The video, with the camera parked.
+    // Closing is a clean-up: its steps ignore their own results.
     if (view_)
-        view_->CloseVideo(true);
+        IgnoreResult(view_->CloseVideo(true));
 
     if (restartPending) {
         restartPending = false;

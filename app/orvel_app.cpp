@@ -43,8 +43,9 @@ namespace {
 // A frame that still exists when the program ends takes its video down first.
 void DeleteFrame(COrvelViewerFrm* frame)
 {
+    // A clean-up step: its result is of no use any more.
     if (frame && frame->View())
-        frame->View()->CloseVideo(true);
+        IgnoreResult(frame->View()->CloseVideo(true));
     delete frame;
 }
 }  // namespace
@@ -70,7 +71,8 @@ BOOL COrvelViewerApp::InitInstance()
     AfxEnableControlContainer();
     SetRegistryKey(L"Orvel");
 
-    settings.Load();
+    // Loading always succeeds: missing values take their defaults.
+    IgnoreResult(settings.Load());
     ApplyUserInterfaceLanguage(settings.locale);
 
     COrvelViewerFrm* frame = Frame();
@@ -89,7 +91,8 @@ BOOL COrvelViewerApp::InitInstance()
 
 int COrvelViewerApp::ExitInstance()
 {
-    settings.Save();
+    // Saving always succeeds; the profile functions keep what they can.
+    IgnoreResult(settings.Save());
     if (COrvelViewerFrm* frame = Frame()) {
         // The loop ended by a quit request while the frame still existed.
         SetMainWindow(nullptr);

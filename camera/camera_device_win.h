@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/op_result.h"
+#include "common/op_result.h"
 #include "camera/bridge_channel.h"
 #include "camera/bridge_control_win.h"
 #include "camera/bridge_port.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/op_result.h"
+#include "common/op_result.h"
 #include "camera/bridge_channel.h"
 #include "camera/device_identity.h"
 

@@ -365,7 +365,7 @@ void CMyView::OnBackgroundStep(UINT id)
     if (frame_)
         frame_->ImageSettingsBar().InitSlider(IDC_SLIDER_BACKGROUND, centre, kBackgroundMin, kBackgroundMax, 1);
     // A refused value leaves the picture as it was; nothing to tell.
-    video_.SetContrastCentre(static_cast<uint8_t>(centre));
+    IgnoreResult(video_.SetContrastCentre(static_cast<uint8_t>(centre)));
 }
 
 //---------------------------------------------------------------------------
@@ -445,8 +445,9 @@ void CMyView::RefreshSliders()
     InitProcAmpSlider(IDC_SLIDER_TINT, VideoProcAmp_Hue);
     InitProcAmpSlider(IDC_SLIDER_SHARPNESS, VideoProcAmp_Sharpness);
 
+    // A camera that does not answer shows aperture 0, as a new camera does.
     uint32_t aperture = 0;
-    camera_.Registers().ReadParameter(0x42, aperture, true);
+    IgnoreResult(camera_.Registers().ReadParameter(0x42, aperture, true));
     advanced.InitSlider(IDC_SLIDER_APERTURE, static_cast<int>(aperture), 0, 15, 1);
     advanced.InitSlider(IDC_SLIDER_THRESHOLD_WIDTH, video_.contrastWidth, 0, 128, 1);
 
@@ -475,8 +476,10 @@ void CMyView::OnSliderMoved(UINT id)
             static_cast<uint8_t>(frame_->ImageSettingsBar().GetSliderPos(IDC_SLIDER_BACKGROUND))));
         break;
     case IDC_SLIDER_APERTURE:
-        camera_.Registers().SetAperture(
-            static_cast<uint8_t>(frame_->AdvancedSettingsBar().GetSliderPos(IDC_SLIDER_APERTURE)));
+        // Aperture changes are not reported: the slider keeps the user's
+        // value, and its next movement sends it again.
+        IgnoreResult(camera_.Registers().SetAperture(
+            static_cast<uint8_t>(frame_->AdvancedSettingsBar().GetSliderPos(IDC_SLIDER_APERTURE))));
         break;
     case IDC_SLIDER_PREAMPLIFIER:
     case IDC_SLIDER_ADC_CONTRAST:

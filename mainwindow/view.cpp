@@ -54,7 +54,9 @@ LRESULT CMyView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
     case WM_SIZING: {
         const LRESULT result = CView::HandleMessage(message, wParam, lParam);
-        video_.ResizeVideoWindow(Handle());
+        // A video window that cannot follow keeps its old place until the
+        // next size; a report on every step of a drag would help nobody.
+        IgnoreResult(video_.ResizeVideoWindow(Handle()));
         return message == WM_SIZING ? TRUE : result;
     }
     default:

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "app/op_result.h"
+#include "common/op_result.h"
 #include "camera/camera_device_win.h"
 #include "framework/frame_wnd.h"
 #include "framework/unique_handle.h"

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/op_result.h"
+#include "common/op_result.h"
 #include "filter/orvel_video_filter_win.h"
 #include "magnifier/split_screen_state.h"
 #include "video/dshow_interfaces.h"
