@@ -75,6 +75,9 @@ BOOL COrvelViewerApp::InitInstance()
     IgnoreResult(settings.Load());
     ApplyUserInterfaceLanguage(settings.locale);
 
+    // The frame class carries the program's icon (task switcher, caption).
+    SetFrameClassIcon(::LoadIconW(Instance(), MAKEINTRESOURCEW(IDI_MAINFRAME)));
+
     COrvelViewerFrm* frame = Frame();
     const std::wstring title = LoadResString(IDS_APP_TITLE);
     if (!frame || !frame->Create(nullptr, title.c_str(), WS_OVERLAPPEDWINDOW, kRectDefault, nullptr,
