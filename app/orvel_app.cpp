@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "app/report.h"
 #include "framework/resources.h"
 #include "framework/windows_version.h"
 #include "mainwindow/main_frame.h"
@@ -102,4 +103,9 @@ int COrvelViewerApp::ExitInstance()
         DeleteFrame(frame);
     }
     return CWinApp::ExitInstance();
+}
+
+void COrvelViewerApp::ReportFailure(const OpResult& result)
+{
+    Report(result);
 }

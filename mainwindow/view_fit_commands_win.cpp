@@ -1,5 +1,5 @@
 // The aspect commands of the view: stretch, clip, zoom and the toggle.
-#include "app/report.h"
+#include "framework/message_box.h"
 #include "mainwindow/video_geometry.h"
 #include "mainwindow/view.h"
 #include "resources/resource.h"
@@ -8,7 +8,7 @@ void CMyView::OnAspect(UINT id)
 {
     const OpResult result = video_.ApplyVideoGeometry(static_cast<int32_t>(id - ID_ASPECT_STRETCH));
     if (!result.IsOk())
-        Report(result);
+        AfxReportFailure(result);
 }
 
 void CMyView::OnUpdateAspect(CCmdUI* ui)
@@ -25,5 +25,5 @@ void CMyView::OnToggleAspect()
     const OpResult result =
         video_.ApplyVideoGeometry(static_cast<int32_t>(NextAspectMode(static_cast<AspectMode>(mode))));
     if (!result.IsOk())
-        Report(result);
+        AfxReportFailure(result);
 }

@@ -5,7 +5,7 @@
 #include <objbase.h>
 
 #include "common/op_result.h"
-#include "app/report.h"
+#include "framework/message_box.h"
 #include "mainwindow/main_frame.h"
 #include "mainwindow/view.h"
 #include "resources/resource.h"
@@ -30,7 +30,7 @@ void COrvelViewerFrm::InitFrame()
     // next turn of the message loop, and start-up still runs to the end.
     const HRESULT hr = ::CoInitialize(nullptr);
     if (FAILED(hr)) {
-        Report(OpResult(IDS_COM_INIT_FAILED, static_cast<uint32_t>(hr)));
+        AfxReportFailure(OpResult(IDS_COM_INIT_FAILED, static_cast<uint32_t>(hr)));
         ::PostQuitMessage(1);
     }
 
