@@ -22,7 +22,7 @@ void COrvelViewerFrm::InitFrame()
         view->SetFrame(this);
         SetActiveView(view, true);
         ::ShowWindow(view->Handle(), SW_SHOW);
-        CameraToolBar().SetView(view);
+        CameraToolBar().SetZoomTarget(&view->CameraControls());
         RecalcLayout();
     }
 

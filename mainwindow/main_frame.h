@@ -4,12 +4,12 @@
 
 #include <windows.h>
 
+#include "camera/camera_bars_win.h"
 #include "framework/frame_wnd.h"
 #include "framework/status_bar.h"
 #include "framework/toolbar.h"
 #include "framework/unique_handle.h"
 #include "magnifier/split_screen_state.h"
-#include "mainwindow/frame_bars_win.h"
 
 class CMyView;
 

@@ -1,6 +1,9 @@
 #include "mainwindow/view.h"
 
+#include <windowsx.h>
+
 #include "framework/resources.h"
+#include "mainwindow/main_frame.h"
 #include "resources/resource.h"
 
 namespace {
@@ -22,14 +25,28 @@ CMyView::CMyView() : popupMenu_(LoadResMenu(IDR_VIEW_POPUP)) {}
 
 CMyView::~CMyView() = default;
 
+void CMyView::SetFrame(COrvelViewerFrm* frame)
+{
+    frame_ = frame;
+    if (frame)
+        cameraCommands_.Attach(Handle(), &frame->ImageSettingsBar(), &frame->AdvancedSettingsBar());
+    else
+        cameraCommands_.Attach(Handle(), nullptr, nullptr);
+}
+
 bool CMyView::HandleOwnCommand(UINT id, CCmdUI* ui)
 {
-    return DispatchCommand(this, kCommands, id, ui) || HandleCameraCommand(id, ui);
+    return DispatchCommand(this, kCommands, id, ui) || cameraCommands_.HandleCommand(id, ui);
+}
+
+bool CMyView::OnNotifyMsg(UINT id, NMHDR* header, LRESULT* result)
+{
+    return cameraCommands_.HandleNotify(id, header, result);
 }
 
 bool CMyView::VideoPaintsItself() const
 {
-    return video_.IsBuilt() && camera_.GetState() != 0 && IsWindowedKind(video_.wanted.rendererKind);
+    return video_.IsBuilt() && camera_.GetState() != DeviceState::None && IsWindowedKind(video_.wanted.rendererKind);
 }
 
 bool CMyView::OnEraseBackground(HDC dc)
@@ -63,4 +80,33 @@ LRESULT CMyView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return CView::HandleMessage(message, wParam, lParam);
+}
+
+bool CMyView::HandleMouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!frame_)
+        return false;
+    switch (message) {
+    case WM_CONTEXTMENU: {
+        HMENU popup = popupMenu_ ? ::GetSubMenu(popupMenu_.Get(), 0) : nullptr;
+        if (popup)
+            ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), 0,
+                             frame_->Handle(), nullptr);
+        return true;
+    }
+    case WM_LBUTTONDBLCLK:
+        ::SendMessageW(frame_->Handle(), WM_COMMAND, MAKEWPARAM(ID_VIEW_MAXIMIZED, 0), 0);
+        Default(message, wParam, lParam);
+        return true;
+    case WM_MOUSEMOVE:
+        if (wParam & MK_LBUTTON) {
+            ::ReleaseCapture();
+            ::SendMessageW(frame_->Handle(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+            Default(message, wParam, lParam);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
 }

@@ -1,12 +1,14 @@
 // CMyView: the child window of the frame that shows the camera picture. It
 // owns the capture graph and the camera, opens and closes the video, and
-// handles the picture and camera commands.
+// hosts the camera and image commands (CameraCommands), to which it routes
+// their command ids and the slider bars' notifications.
 #pragma once
 
 #include <windows.h>
 
-#include "common/op_result.h"
+#include "camera/camera_commands_win.h"
 #include "camera/camera_device_win.h"
+#include "common/op_result.h"
 #include "framework/frame_wnd.h"
 #include "framework/unique_handle.h"
 #include "video/video_graph_win.h"
@@ -21,10 +23,12 @@ public:
     ~CMyView() override;
 
     COrvelViewerFrm* Frame() const { return frame_; }
-    void SetFrame(COrvelViewerFrm* frame) { frame_ = frame; }
+    // Sets the frame and hands its slider bars to the camera commands.
+    void SetFrame(COrvelViewerFrm* frame);
 
     VideoGraph& Video() { return video_; }
     CameraDevice& Camera() { return camera_; }
+    CameraCommands& CameraControls() { return cameraCommands_; }
 
     // True while a renderer paints the view's area itself, so the view must
     // not erase it.
@@ -43,17 +47,8 @@ public:
     // Stores the rotation and re-evaluates.
     void SetRotation(uint8_t rotation);
 
-    //--- Camera and image controls
-
-    // Starts (pressed) or stops (released) the continuous zoom of one of
-    // the four zoom commands; other ids do nothing.
-    void ZoomMotion(UINT id, bool released);
     // Loads every slider from the source, the camera and the graph.
-    void RefreshSliders();
-    void InitProcAmpSlider(int slider, long property);
-    void ApplyProcAmpSlider(int slider, long property);
-    void StepProcAmp(int slider, long property, bool up);
-    void ApplyConverterSlider(int slider);
+    void RefreshSliders() { cameraCommands_.RefreshSliders(); }
 
     bool OnNotifyMsg(UINT id, NMHDR* header, LRESULT* result) override;
 
@@ -79,29 +74,6 @@ private:
     void OnUpdateAspect(CCmdUI* ui);
     void OnToggleAspect();
 
-    // Camera and image commands (view_camera_commands_win.cpp).
-    static const CommandEntry<CMyView> kCameraCommands[];
-    bool HandleCameraCommand(UINT id, CCmdUI* ui);
-    bool CameraReady() const;
-    void OnUpdateNeedsCamera(CCmdUI* ui);
-    void OnZoomCommand(UINT id);
-    void OnAutofocus();
-    void OnUpdateAutofocus(CCmdUI* ui);
-    void OnLights();
-    void OnUpdateLights(CCmdUI* ui);
-    void OnReadingMode(UINT id);
-    void OnUpdateReadingMode(CCmdUI* ui);
-    void OnColourCombination(UINT id);
-    void OnUpdateColourCombination(CCmdUI* ui);
-    void OnToggleMode();
-    void OnToggleColours();
-    void OnProcAmpStep(UINT id);
-    void OnBackgroundStep(UINT id);
-    void OnSnapshotToFile();
-    void OnSnapshotToClipboard();
-    void OnUpdateSnapshot(CCmdUI* ui);
-    void OnSliderMoved(UINT id);
-    void OnUpdateSlider(CCmdUI* ui);
     // Mouse gestures acting on the frame.
     bool HandleMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -110,8 +82,7 @@ private:
     UniqueMenu popupMenu_;
     VideoGraph video_;
     CameraDevice camera_;
+    // Borrows the two above, so it is declared after them.
+    CameraCommands cameraCommands_{camera_, video_};
     int splitApplyCount_ = 0;
-    // The save dialog's file name, kept so it offers the last name again.
-    wchar_t snapshotPath_[MAX_PATH] = L"";
-    DWORD snapshotFilterIndex_ = 1;
 };

@@ -13,7 +13,7 @@ void CMyView::OnAspect(UINT id)
 
 void CMyView::OnUpdateAspect(CCmdUI* ui)
 {
-    ui->Enable(camera_.GetState() != 0);
+    ui->Enable(camera_.GetState() != DeviceState::None);
     ui->SetCheck(video_.aspectMode == static_cast<int32_t>(ui->Id() - ID_ASPECT_STRETCH) ? 1 : 0);
 }
 

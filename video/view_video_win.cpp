@@ -9,13 +9,6 @@
 #include "resources/resource.h"
 #include "video/allocator_presenter_win.h"
 
-namespace {
-
-constexpr uint32_t kViewerActive = 0x00000001;
-constexpr uint32_t kLights = 0x00000002;
-
-}  // namespace
-
 OpResult CMyView::OpenVideo(RebuildMode mode)
 {
     if (mode == RebuildMode::None)
@@ -60,9 +53,9 @@ OpResult CMyView::OpenVideo(RebuildMode mode)
     if (!result.IsOk())
         return result;
 
-    if (mode == RebuildMode::Full && camera_.GetState() == 2) {
+    if (mode == RebuildMode::Full && camera_.GetState() == DeviceState::Nomad) {
         RegisterTransport& camera = camera_.Registers();
-        result = camera.SetControlFlags(kViewerActive, true);
+        result = camera.SetControlFlags(kCtlViewerActive, true);
         if (!result.IsOk())
             return result;
         result = camera.SetZoomLimits(settings.zoomLowerLimit, settings.zoomUpperLimit, settings.dZoomLowerLimit,
@@ -87,8 +80,8 @@ OpResult CMyView::OpenVideo(RebuildMode mode)
 OpResult CMyView::CloseVideo(bool parkCamera)
 {
     video_.Stop();
-    if (parkCamera && camera_.GetState() == 2)
-        camera_.Registers().SetControlFlags(kViewerActive | kLights, false);
+    if (parkCamera && camera_.GetState() == DeviceState::Nomad)
+        camera_.Registers().SetControlFlags(kCtlViewerActive | kCtlLights, false);
     camera_.Close();
     return video_.TearDown();
 }
@@ -158,12 +151,12 @@ void CMyView::OnRotation(UINT id)
 
 void CMyView::OnUpdateRotate(CCmdUI* ui)
 {
-    ui->Enable(camera_.GetState() == 2);
+    ui->Enable(camera_.GetState() == DeviceState::Nomad);
 }
 
 void CMyView::OnUpdateRotation(CCmdUI* ui)
 {
     static constexpr UINT kIds[] = {ID_ROTATION_NORMAL, ID_ROTATION_LEFT, ID_ROTATION_UPSIDE_DOWN, ID_ROTATION_RIGHT};
-    ui->Enable(camera_.GetState() == 2);
+    ui->Enable(camera_.GetState() == DeviceState::Nomad);
     ui->SetCheck(video_.wanted.rotation < 4 && kIds[video_.wanted.rotation] == ui->Id() ? 1 : 0);
 }
