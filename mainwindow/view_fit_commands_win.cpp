@@ -1,6 +1,6 @@
 // The aspect commands of the view: stretch, clip, zoom and the toggle.
 #include "framework/message_box.h"
-#include "mainwindow/video_geometry.h"
+#include "common/video_geometry.h"
 #include "mainwindow/view.h"
 #include "resources/resource.h"
 

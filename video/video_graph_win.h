@@ -16,7 +16,7 @@
 #include "magnifier/split_screen_state.h"
 #include "video/dshow_interfaces.h"
 #include "video/video_config.h"
-#include "video/video_types.h"
+#include "common/video_types.h"
 
 class CAllocator;
 
