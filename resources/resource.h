@@ -27,6 +27,7 @@
 #define IDS_NOT_INITIALIZED             122
 #define IDS_INSUFFICIENT_POWER          135
 #define IDS_NO_SPLIT_MAGNIFIER          159
+#define IDS_ACCELERATION_UNAVAILABLE    160
 
 // String table: other texts
 #define IDS_BAR_CAMERA                  123

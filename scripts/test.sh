@@ -20,6 +20,10 @@ orvel_prepare_prefix
 orvel_start_display
 orvel_start_wine "$ORVEL_ROOT/build/windows"
 
+if ! orvel_check_direct3d "$ORVEL_ROOT/build/windows/bin/direct3d-probe.exe"; then
+  exit 1
+fi
+
 orvel_log "Windows tests under Wine"
 status=0
 ctest --preset windows -j "$(nproc)" || status=$?

@@ -85,6 +85,17 @@ VideoConfiguration ChooseConfiguration(const VideoConfiguration& wanted,
             out.rendererKind = RendererKind::Vmr7Windowed;
         }
     }
+    if (!in.accelerationAvailable && IsAcceleratedKind(out.rendererKind)) {
+        out = WithClassicRenderer(out, in.hdSource);
+    }
+    return out;
+}
+
+VideoConfiguration WithClassicRenderer(const VideoConfiguration& configuration, bool hdSource)
+{
+    VideoConfiguration out = configuration;
+    out.rendererKind = RendererKind::ClassicRenderer;
+    out.deinterlace = hdSource ? DeinterlaceMode::NoDeinterlacing : DeinterlaceMode::ByDevice;
     return out;
 }
 

@@ -52,6 +52,10 @@ struct ConfigurationInputs {
     bool hdSource = false;           // the capture source is the HD capture filter
     uint32_t acceleratedVideoRenderer = 0;  // setting "AcceleratedVideoRenderer"
     uint32_t noHardwareDeinterlacing = 0;   // setting "NoHardwareDeinterlacing"
+    // False on a PC where Direct3D gives no device, or once an accelerated
+    // renderer could not be set up in this run: only the classic renderer
+    // can show the picture then.
+    bool accelerationAvailable = true;
 };
 
 // The answer of GetRebuildMode.
@@ -89,9 +93,23 @@ struct RebuildDecision {
 // - the HD source never deinterlaces and never gets the windowed VMR-9,
 //   which the graph would replace by VMR-7 anyway; asking for VMR-7 here
 //   keeps the wanted kind equal to the built one, so the next evaluation
-//   does not rebuild the renderer for nothing.
+//   does not rebuild the renderer for nothing;
+// - without acceleration available every kind becomes the classic renderer
+//   (WithClassicRenderer); the user's acceleration choice and the magnifier
+//   kind stay as chosen, so the next run tries acceleration again.
 VideoConfiguration ChooseConfiguration(const VideoConfiguration& wanted,
                                        const ConfigurationInputs& inputs);
+
+// `configuration` with the classic renderer in place of its renderer, and
+// the deinterlacing that renderer needs (the camera deinterlaces; the HD
+// source never does). Everything else stays.
+VideoConfiguration WithClassicRenderer(const VideoConfiguration& configuration, bool hdSource);
+
+// The kinds that need a Direct3D (or DirectDraw) device to show a picture.
+constexpr bool IsAcceleratedKind(RendererKind kind)
+{
+    return kind != RendererKind::ClassicRenderer;
+}
 
 // How much of the graph must change to go from `inEffect` to `wanted`:
 // - Full while nothing was ever built successfully;

@@ -3,7 +3,6 @@
 #include "framework/dshow/device_monikers.h"
 #include "framework/dshow/media_type.h"
 #include "resources/resource.h"
-#include "video/allocator_presenter_win.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -187,12 +186,16 @@ OpResult VideoGraph::Build(const std::wstring& inputFilter, HWND target, SplitSc
     if (SUCCEEDED(filter_.As(&filterControl_)))
         filterControl_->GetSettingsBlock(&settingsBlock_);
 
-    // 7. Source → filter (unless the filter is to be left out).
+    // 7. Source → filter (unless the filter is to be left out). A refused
+    // connection does not stop the build: the graph is completed with what
+    // could be connected, and the renderer's connection below decides
+    // whether a picture arrives.
     if (!options.noVideoFilter) {
         ComPtr<IPin> filterInput = FindPin(filter_.Get(), true);
         if (!filterInput)
             return FailBuild(IDS_NO_PIN);
-        graph_->Connect(sourceOutput.Get(), filterInput.Get());
+        const HRESULT sourceConnection = graph_->Connect(sourceOutput.Get(), filterInput.Get());
+        (void)sourceConnection;
     }
 
     // 8. Stream settings of the filter.
@@ -204,15 +207,18 @@ OpResult VideoGraph::Build(const std::wstring& inputFilter, HWND target, SplitSc
     ComPtr<IPin> filterOutput = FindPin(filter_.Get(), false);
     if (!filterOutput)
         return FailBuild(IDS_NO_PIN);
-    const OpResult renderer = CreateRenderer(target);
+    HRESULT rendererConnection = S_OK;
+    const OpResult renderer =
+        ConnectRenderer(target, options.noVideoFilter ? sourceOutput.Get() : filterOutput.Get(), &rendererConnection);
     if (!renderer.IsOk()) {
+        filterOutput.Reset();
+        sourceOutput.Reset();
         TearDown();
         return renderer;
     }
-    ComPtr<IPin> rendererInput = FindPin(renderer_.Get(), true);
-    if (!rendererInput)
-        return FailBuild(IDS_NO_PIN);
-    graph_->Connect(options.noVideoFilter ? sourceOutput.Get() : filterOutput.Get(), rendererInput.Get());
+    // As with the source's connection, a renderer that refuses even the
+    // classic connection leaves a completed graph without a picture.
+    (void)rendererConnection;
 
     // 12. The graph's control interfaces.
     hr = graph_.As(&mediaControl_);
@@ -243,6 +249,60 @@ OpResult VideoGraph::FinishBuild(SplitScreenState* split, HWND view)
     return OpResult::Success();
 }
 
+OpResult VideoGraph::ConnectRenderer(HWND target, IPin* output, HRESULT* connection)
+{
+    const OpResult result = CreateAndConnectRenderer(target, output, connection);
+    const bool refused = !result.IsOk() || FAILED(*connection);
+    if (!refused || !IsAcceleratedKind(wanted.rendererKind))
+        return result;
+
+    // The accelerated renderer cannot show the picture here (no Direct3D
+    // device, a mode the driver refuses). The classic renderer draws with
+    // GDI alone; it takes over for the rest of this run, and the stored
+    // settings stay as they are, so the next start tries acceleration again.
+    NoteAccelerationUnavailable();
+    DisconnectOutput(output);
+    if (renderer_)
+        graph_->RemoveFilter(renderer_.Get());
+    ReleaseRenderer();
+    RemoveIntermediateFilters();
+    wanted = WithClassicRenderer(wanted, SourceIsHdCapture());
+    WriteStreamSettings();
+    return CreateAndConnectRenderer(target, output, connection);
+}
+
+OpResult VideoGraph::CreateAndConnectRenderer(HWND target, IPin* output, HRESULT* connection)
+{
+    *connection = E_FAIL;
+    const OpResult created = CreateRenderer(target);
+    if (!created.IsOk())
+        return created;
+    ComPtr<IPin> rendererInput = FindPin(renderer_.Get(), true);
+    if (!rendererInput)
+        return OpResult(IDS_NO_PIN);
+    *connection = graph_->Connect(output, rendererInput.Get());
+    return OpResult::Success();
+}
+
+void VideoGraph::NoteAccelerationUnavailable()
+{
+    accelerationProbed_ = true;
+    if (accelerationUnavailable_)
+        return;
+    accelerationUnavailable_ = true;
+    accelerationNoticePending_ = true;
+}
+
+bool VideoGraph::AccelerationAvailable()
+{
+    if (!accelerationProbed_) {
+        accelerationProbed_ = true;
+        if (FAILED(direct3dProbe()))
+            NoteAccelerationUnavailable();
+    }
+    return !accelerationUnavailable_;
+}
+
 OpResult VideoGraph::CreateRenderer(HWND target)
 {
     if (SourceIsHdCapture() && wanted.rendererKind == RendererKind::Vmr9Windowed)
@@ -261,13 +321,33 @@ OpResult VideoGraph::CreateRenderer(HWND target)
     if (FAILED(hr))
         return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
 
-    if (kind == RendererKind::ClassicRenderer)
-        renderer_.As(&directDrawControl_);
-    else if (vmr9)
-        renderer_.As(&filterConfig_);
+    if (kind == RendererKind::ClassicRenderer) {
+        // Optional: not every classic renderer answers it (and without it
+        // the renderer paints its own window anyway).
+        const HRESULT optional = renderer_.As(&directDrawControl_);
+        (void)optional;
+    } else if (vmr9) {
+        hr = renderer_.As(&filterConfig_);
+        if (FAILED(hr))
+            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
+    }
 
-    if (kind == RendererKind::Vmr9Windowless) {
-        hr = filterConfig_ ? filterConfig_->SetRenderingMode(VMR9Mode_Windowless) : E_NOINTERFACE;
+    if (kind == RendererKind::Vmr9Windowed) {
+        // Asked for explicitly: the mode is where VMR-9 creates its Direct3D
+        // presenter, and a refusal here is a clean failure instead of a
+        // renderer that fails later, inside its own connection.
+        hr = filterConfig_->SetRenderingMode(VMR9Mode_Windowed);
+        if (FAILED(hr))
+            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
+    } else if (kind == RendererKind::Vmr7Windowed) {
+        ComPtr<IVMRFilterConfig> vmr7Config;
+        hr = renderer_->QueryInterface(IID_IVMRFilterConfig, reinterpret_cast<void**>(vmr7Config.GetAddressOf()));
+        if (SUCCEEDED(hr))
+            hr = vmr7Config->SetRenderingMode(VMRMode_Windowed);
+        if (FAILED(hr))
+            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
+    } else if (kind == RendererKind::Vmr9Windowless) {
+        hr = filterConfig_->SetRenderingMode(VMR9Mode_Windowless);
         if (FAILED(hr))
             return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
         hr = renderer_.As(&windowlessControl_);
@@ -289,14 +369,15 @@ OpResult VideoGraph::CreateRenderer(HWND target)
         if (FAILED(hr))
             return OpResult(IDS_RENDERER_PROPERTIES, static_cast<uint32_t>(hr));
     } else if (kind == RendererKind::Vmr9Renderless) {
-        hr = filterConfig_ ? filterConfig_->SetRenderingMode(VMR9Mode_Renderless) : E_NOINTERFACE;
+        hr = filterConfig_->SetRenderingMode(VMR9Mode_Renderless);
         if (FAILED(hr))
             return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
         hr = renderer_.As(&allocatorNotify_);
         if (FAILED(hr))
             return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
         HRESULT status = E_FAIL;
-        presenter_ = new (std::nothrow) CAllocator(&status, target, this);
+        // The presenter starts with the one reference that this field keeps.
+        presenter_.Attach(new (std::nothrow) CAllocator(&status, target, this));
         if (!presenter_)
             return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(E_OUTOFMEMORY));
         if (FAILED(status))
@@ -324,10 +405,7 @@ void VideoGraph::ReleaseRenderer()
     basicVideo_.Reset();
     directDrawControl_.Reset();
     renderer_.Reset();
-    if (presenter_) {
-        presenter_->Release();
-        presenter_ = nullptr;
-    }
+    presenter_.Reset();
 }
 
 OpResult VideoGraph::TearDown()
@@ -422,18 +500,13 @@ OpResult VideoGraph::RebuildRenderer(HWND target, SplitScreenState* split, HWND 
     ReleaseRenderer();
     RemoveIntermediateFilters();
 
-    const OpResult created = CreateRenderer(target);
+    HRESULT hr = S_OK;
+    const OpResult created = ConnectRenderer(target, output.Get(), &hr);
+    output.Reset();
     if (!created.IsOk()) {
-        output.Reset();
         TearDown();
         return created;
     }
-    ComPtr<IPin> rendererInput = FindPin(renderer_.Get(), true);
-    if (!rendererInput)
-        return OpResult(IDS_NO_PIN);
-    const HRESULT hr = graph_->Connect(output.Get(), rendererInput.Get());
-    output.Reset();
-    rendererInput.Reset();
     if (hr != S_OK)
         return OpResult(IDS_ERROR, static_cast<uint32_t>(hr));
 
@@ -575,7 +648,15 @@ void VideoGraph::ChooseConfiguration(const SplitScreenState& split, bool hdSourc
     inputs.bridgePresent = split.bridgePresent;
     inputs.splitPosition = split.position;
     inputs.hdSource = hdSource;
-    wanted = ::ChooseConfiguration(wanted, inputs);
+    inputs.accelerationAvailable = inputs.accelerationAvailable && !accelerationUnavailable_;
+    VideoConfiguration chosen = ::ChooseConfiguration(wanted, inputs);
+    // Direct3D is only asked when it matters, so a user who runs without
+    // acceleration never waits for the probe.
+    if (IsAcceleratedKind(chosen.rendererKind) && !AccelerationAvailable()) {
+        inputs.accelerationAvailable = false;
+        chosen = ::ChooseConfiguration(wanted, inputs);
+    }
+    wanted = chosen;
 }
 
 RebuildMode VideoGraph::GetRebuildMode()

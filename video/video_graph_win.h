@@ -10,15 +10,16 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "common/op_result.h"
 #include "filter/orvel_video_filter_win.h"
 #include "magnifier/split_screen_state.h"
+#include "video/allocator_presenter_win.h"
+#include "video/direct3d_probe_win.h"
 #include "video/dshow_interfaces.h"
 #include "video/video_config.h"
 #include "common/video_types.h"
-
-class CAllocator;
 
 // Reading modes of the picture.
 enum ReadingMode : uint32_t {
@@ -86,8 +87,17 @@ public:
     //--- Configuration and rebuild decision
 
     // Sets the wanted renderer kind, deinterlace mode, magnifier kind and
-    // acceleration for the situation.
+    // acceleration for the situation. The first time an accelerated kind
+    // would be chosen, Direct3D is asked for a device; without one the
+    // classic renderer is chosen for the rest of the run.
     void ChooseConfiguration(const SplitScreenState& split, bool hdSource, const ConfigurationInputs& settings);
+    // False once this run found that no accelerated renderer can show the
+    // picture (Direct3D gave no device, or an accelerated renderer could not
+    // be set up); asks Direct3D the first time.
+    bool AccelerationAvailable();
+    // True once, after acceleration was found unavailable: the caller tells
+    // the user that the picture is shown without it.
+    bool TakeAccelerationNotice() { return std::exchange(accelerationNoticePending_, false); }
     // How much must change; a half turn is applied to the filter at once.
     RebuildMode GetRebuildMode();
 
@@ -111,7 +121,7 @@ public:
     IAMVideoProcAmp* SourceProcAmp() const { return sourceProcAmp_.Get(); }
     IOrvelVideoFilter* FilterControl() const { return filterControl_.Get(); }
     FilterSettings* SettingsBlock() const { return settingsBlock_; }
-    CAllocator* Presenter() const { return presenter_; }
+    CAllocator* Presenter() const { return presenter_.Get(); }
     IVideoWindow* VideoWindow() const { return videoWindow_.Get(); }
     const ConfigurationInEffect& InEffect() const { return inEffect_; }
 
@@ -138,11 +148,21 @@ public:
     SplitScreenState* splitState = nullptr;
     Rect sourceRect;
     Rect destRect;
+    // How AccelerationAvailable asks for a Direct3D device (replaceable, so
+    // the graph can be tried on a PC without one).
+    HRESULT (*direct3dProbe)() = &ProbeDirect3DDevice;
 
 private:
     OpResult FailBuild(UINT messageId, HRESULT status);
     OpResult FailBuild(UINT messageId);
     void ChooseCaptureFormat(IPin* sourceOutput, bool hdSource);
+    // Creates the wanted renderer and connects `output` to it; an
+    // accelerated renderer that cannot be set up or refuses the connection
+    // is replaced by the classic renderer. `connection` gets the status of
+    // the last Connect.
+    OpResult ConnectRenderer(HWND target, IPin* output, HRESULT* connection);
+    OpResult CreateAndConnectRenderer(HWND target, IPin* output, HRESULT* connection);
+    void NoteAccelerationUnavailable();
     void WriteStreamSettings();
     void ReleaseRenderer();
     bool RendererConnected() const;
@@ -173,9 +193,13 @@ private:
     Microsoft::WRL::ComPtr<IVMRSurfaceAllocatorNotify9> allocatorNotify_;
     Microsoft::WRL::ComPtr<IVMRSurfaceAllocator9> surfaceAllocator_;
     Microsoft::WRL::ComPtr<IDirectDrawVideo> directDrawControl_;
-    CAllocator* presenter_ = nullptr;  // holds the reference it was created with
+    Microsoft::WRL::ComPtr<CAllocator> presenter_;
     Microsoft::WRL::ComPtr<IVideoWindow> videoWindow_;
     Microsoft::WRL::ComPtr<IBasicVideo> basicVideo_;
+
+    bool accelerationProbed_ = false;
+    bool accelerationUnavailable_ = false;
+    bool accelerationNoticePending_ = false;
 
     mutable std::mutex geometryLock_;
     PresenterGeometry published_;

@@ -3,6 +3,7 @@
 // it (video acceleration, rotation).
 #include "app/orvel_app.h"
 #include "app/report.h"
+#include "framework/resources.h"
 #include "framework/windows_version.h"
 #include "mainwindow/main_frame.h"
 #include "mainwindow/view.h"
@@ -102,6 +103,10 @@ RebuildMode CMyView::ReEvaluateVideo()
         if (!result.IsOk())
             Report(result);
     }
+    // Said once, in the status bar and not in a box: the picture is there,
+    // only slower to draw, and nothing is the user's to fix right now.
+    if (video_.TakeAccelerationNotice())
+        frame_->SetMessageText(LoadResString(IDS_ACCELERATION_UNAVAILABLE));
     return mode;
 }
 

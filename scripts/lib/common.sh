@@ -13,6 +13,9 @@ ORVEL_PACKAGES=(
   wine wine32:i386 wine64
   # Wine's 32-bit library only recommends these. Without them Direct3D 9
   # has no device, so the accelerated renderers and the presenter fail.
+  # Its other recommends (printing, sound, Kerberos and TLS, ODBC, SDL,
+  # V4L, Vulkan, OSMesa, GStreamer, extra fonts and X extensions) serve
+  # nothing the program, the stand-ins or the tests use.
   libgl1:i386 libgl1-mesa-dri:i386
   xvfb xauth x11-utils xdotool imagemagick
   googletest libbenchmark-dev libyuv-dev
@@ -116,6 +119,30 @@ orvel_start_wine() {
       sleep 0.1
     done
   fi
+}
+
+# True when Direct3D 9 gives a device in the prefix, asked through the build's
+# direct3d-probe.exe (or the probe given). Otherwise one line says what is
+# wrong: without a device every test that shows video through an accelerated
+# renderer would fail, each in its own way.
+orvel_check_direct3d() {
+  local probe=$1 answer
+  if answer=$(wine "$probe" 2>/dev/null </dev/null); then
+    return 0
+  fi
+  answer=$(printf '%s' "$answer" | tr -d '\r' | head -n 1)
+  local name setting
+  name=$(basename "$probe")
+  setting=$({
+    wine reg query 'HKCU\Software\Wine\Direct3D' /v renderer
+    wine reg query "HKCU\\Software\\Wine\\AppDefaults\\$name\\Direct3D" /v renderer
+  } 2>/dev/null </dev/null | tr -d '\r' | grep -i -c 'no3d' || true)
+  if [ "$setting" -gt 0 ]; then
+    orvel_log "Direct3D 9 does not work in the Wine prefix $WINEPREFIX (${answer:-no answer}): it is switched off there (HKCU\Software\Wine\Direct3D, \"renderer\" = \"no3d\"); delete that value"
+  else
+    orvel_log "Direct3D 9 does not work in the Wine prefix $WINEPREFIX (${answer:-no answer}): Wine's 32-bit OpenGL libraries are missing; install libgl1:i386 and libgl1-mesa-dri:i386 (this command does so when run as root)"
+  fi
+  return 1
 }
 
 # Registers the COM servers of a build in its prefix.

@@ -31,6 +31,7 @@ const char* const kLayerOrder[] = {
     "video",       // the capture graph and its rebuild control
     "camera",      // camera device control and the camera commands
     "sim",         // stand-ins for the devices outside the program
+    "tools",       // small programs the run and test commands use
     "mainwindow",  // the frame and the view, hosts of the subsystems' handlers
     "app",         // the application object
 };

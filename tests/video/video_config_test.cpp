@@ -153,6 +153,51 @@ TEST(ChooseConfiguration, EveryInputThatDecides)
     }
 }
 
+TEST(ChooseConfiguration, WithoutAccelerationEverySituationGetsTheClassicRenderer)
+{
+    struct Case {
+        const char* name;
+        int32_t zoomTextVersion;
+        uint32_t zoomTextEnabled;
+        int32_t position;
+        uint32_t windows;
+        bool hd;
+        uint32_t acceleratedVideoRenderer;
+        uint8_t rotation;
+        DM deinterlace;  // coming out without acceleration
+    } cases[] = {
+        {"windowed VMR-9, upright", 0, 0, 0, kWin10, false, 0, 0, DM::ByDevice},
+        {"windowed VMR-9, turned left", 0, 0, 0, kWin10, false, 2, 1, DM::ByDevice},
+        {"VMR-7 by setting", 0, 0, 0, kWin10, false, 1, 0, DM::ByDevice},
+        {"HD source", 0, 0, 0, kWin10, true, 0, 0, DM::NoDeinterlacing},
+        {"split screen on XP: windowless VMR-9", 904, 1, 4, kXp, false, 0, 0, DM::ByDevice},
+        {"split screen from Vista on: our presenter", 904, 1, 4, kVista, false, 0, 2, DM::ByDevice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigurationInputs in;
+        in.zoomTextVersion = c.zoomTextVersion;
+        in.zoomTextEnabled = c.zoomTextEnabled;
+        in.splitPosition = c.position;
+        in.windowsMajorVersion = c.windows;
+        in.hdSource = c.hd;
+        in.acceleratedVideoRenderer = c.acceleratedVideoRenderer;
+        VideoConfiguration before;
+        before.rotation = c.rotation;
+        const VideoConfiguration accelerated = ChooseConfiguration(before, in);
+        ASSERT_TRUE(IsAcceleratedKind(accelerated.rendererKind));
+        in.accelerationAvailable = false;
+        const VideoConfiguration classic = ChooseConfiguration(before, in);
+        EXPECT_EQ(classic.rendererKind, RK::ClassicRenderer);
+        EXPECT_EQ(classic.deinterlace, c.deinterlace);
+        // The user's choice and the magnifier arrangement are not the
+        // fallback's to change.
+        EXPECT_EQ(classic.accelerated, accelerated.accelerated);
+        EXPECT_EQ(classic.magnifierKind, accelerated.magnifierKind);
+        EXPECT_EQ(classic.rotation, c.rotation);
+    }
+}
+
 //--------------------------------------------------------------------------
 // GetRebuildMode
 
@@ -410,6 +455,21 @@ TEST(Reevaluation, FailedRendererRebuildIsTriedAgainInFull)
     };
     RunSteps(graph, steps, std::size(steps));
     EXPECT_TRUE(graph.built);
+}
+
+TEST(Reevaluation, WithoutAccelerationTheClassicRendererStaysThroughTheCommands)
+{
+    GraphModel graph;
+    graph.inputs.accelerationAvailable = false;
+    const Step steps[] = {
+        {"start-up", Nothing, RM::Full, false},
+        {"acceleration off: already the classic renderer", ToggleAcceleration, RM::None, false},
+        {"acceleration on: still nothing to accelerate with", ToggleAcceleration, RM::None, false},
+        {"Left: the classic renderer takes any format", RotateLeft, RM::Reconnect, false},
+    };
+    RunSteps(graph, steps, std::size(steps));
+    EXPECT_EQ(graph.inEffect.configuration.rendererKind, RK::ClassicRenderer);
+    EXPECT_TRUE(graph.wanted.accelerated);
 }
 
 TEST(Reevaluation, SplitScreenComesAndGoesOnXp)

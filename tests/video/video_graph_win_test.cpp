@@ -362,6 +362,79 @@ TEST_F(VideoGraphTest, TheRendererCanBeReplacedAlone)
     EXPECT_TRUE(frames.Wait(5, 10000));
 }
 
+int g_probeCalls = 0;
+
+HRESULT NoDirect3DDevice()
+{
+    ++g_probeCalls;
+    return D3DERR_NOTAVAILABLE;
+}
+
+HRESULT WorkingDirect3DDevice()
+{
+    ++g_probeCalls;
+    return S_OK;
+}
+
+TEST_F(VideoGraphTest, WithoutADirect3DDeviceTheClassicRendererShowsThePictureAndIsNoticedOnce)
+{
+    g_probeCalls = 0;
+    graph->direct3dProbe = &NoDirect3DDevice;
+    graph->ChooseConfiguration(split, false, ConfigurationInputs{});
+    EXPECT_EQ(graph->wanted.rendererKind, RendererKind::ClassicRenderer);
+    EXPECT_EQ(graph->wanted.deinterlace, DeinterlaceMode::ByDevice);
+    EXPECT_TRUE(graph->wanted.accelerated) << "the user's choice stays";
+
+    const OpResult built = graph->Build(kDemoCamera, clipping, &split, view);
+    ASSERT_TRUE(built.IsOk()) << Describe(built);
+    EXPECT_EQ(graph->InEffect().configuration.rendererKind, RendererKind::ClassicRenderer);
+    ASSERT_TRUE(graph->Run().IsOk());
+    EXPECT_TRUE(PictureAppears([&] { return CaptureClient(view); }));
+
+    EXPECT_TRUE(graph->TakeAccelerationNotice());
+    EXPECT_FALSE(graph->TakeAccelerationNotice()) << "said once";
+    graph->ChooseConfiguration(split, false, ConfigurationInputs{});
+    EXPECT_EQ(graph->GetRebuildMode(), RebuildMode::None);
+    EXPECT_FALSE(graph->TakeAccelerationNotice());
+    EXPECT_EQ(g_probeCalls, 1) << "Direct3D is asked once a run";
+}
+
+TEST_F(VideoGraphTest, Direct3DIsNotAskedWhileTheUserRunsWithoutAcceleration)
+{
+    g_probeCalls = 0;
+    graph->direct3dProbe = &WorkingDirect3DDevice;
+    graph->wanted.accelerated = false;
+    graph->ChooseConfiguration(split, false, ConfigurationInputs{});
+    EXPECT_EQ(graph->wanted.rendererKind, RendererKind::ClassicRenderer);
+    EXPECT_EQ(g_probeCalls, 0);
+    graph->wanted.accelerated = true;
+    graph->ChooseConfiguration(split, false, ConfigurationInputs{});
+    EXPECT_EQ(graph->wanted.rendererKind, RendererKind::Vmr9Windowed);
+    EXPECT_EQ(g_probeCalls, 1);
+    EXPECT_FALSE(graph->TakeAccelerationNotice());
+}
+
+TEST_F(VideoGraphTest, AnAcceleratedRendererThatCannotBeSetUpGivesWayToTheClassicOne)
+{
+    // The windowless VMR-9 refuses a clipping window that is no window, as a
+    // renderer refuses a mode its driver cannot do: the build goes on with
+    // the classic renderer in the view instead of failing without a picture.
+    HWND gone = ::CreateWindowExW(0, L"VideoGraphTestWindow", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ::DestroyWindow(gone);
+    graph->wanted.rendererKind = RendererKind::Vmr9Windowless;
+    graph->wanted.deinterlace = DeinterlaceMode::ByRenderer;
+    const OpResult built = graph->Build(kDemoCamera, gone, &split, view);
+    ASSERT_TRUE(built.IsOk()) << Describe(built);
+    EXPECT_EQ(graph->InEffect().configuration.rendererKind, RendererKind::ClassicRenderer);
+    EXPECT_EQ(graph->InEffect().configuration.deinterlace, DeinterlaceMode::ByDevice);
+    EXPECT_EQ(graph->SettingsBlock()->interlaced, 0) << "the classic renderer gets progressive frames";
+    EXPECT_TRUE(graph->TakeAccelerationNotice());
+    EXPECT_FALSE(graph->AccelerationAvailable()) << "for the rest of the run";
+    ASSERT_TRUE(graph->Run().IsOk());
+    EXPECT_TRUE(PictureAppears([&] { return CaptureClient(view); }));
+}
+
 TEST_F(VideoGraphTest, FilterSettingsFollowTheReadingModesAndTheBand)
 {
     ASSERT_TRUE(BuildWith(RendererKind::Vmr9Windowed).IsOk());

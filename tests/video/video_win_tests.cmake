@@ -18,3 +18,11 @@ add_dependencies(video_program_win_tests OrvelStudio)
 orvel_add_gtest(allocator_presenter_win_tests
   SOURCES allocator_presenter_win_test.cpp
   LIBS orvel_video_win)
+
+# The real program with Direct3D switched off for it.
+orvel_add_gtest(video_without_direct3d_win_tests
+  SOURCES video_without_direct3d_win_test.cpp
+  LIBS orvel_program_driver orvel_stand_in_registry comctl32
+  PROPERTIES ${ORVEL_PROGRAM_LOCK}
+             FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
+add_dependencies(video_without_direct3d_win_tests OrvelStudio)

@@ -1,0 +1,189 @@
+// The program on a PC without Direct3D, as with a remote desktop, a virtual
+// machine or a broken display driver: Wine's per-program setting switches
+// Direct3D off for a copy of the program, so the prefix keeps Direct3D for
+// every other test. With the default settings the program must still show
+// the live picture, through the classic renderer, and say once in the status
+// bar that it runs without acceleration.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "resources/resource.h"
+#include "sim/stand_in_registry_win.h"
+#include "tests/support/program_driver.h"
+
+namespace {
+
+using namespace testing_support;
+
+constexpr char kDemoCamera[] = "Orvel Nomad";
+constexpr uint32_t kDeinterlaceProperty = 0x41;
+constexpr uint32_t kDeviceDeinterlaces = 2;
+constexpr DWORD kThisVersion = 0x01000000;
+constexpr wchar_t kCopyName[] = L"OrvelStudioNo3D.exe";
+constexpr wchar_t kWineAppDefaults[] = L"Software\\Wine\\AppDefaults\\OrvelStudioNo3D.exe";
+
+// Every value below the settings root, as "section\name" → type and bytes.
+using SettingsDump = std::map<std::wstring, std::pair<DWORD, std::vector<BYTE>>>;
+
+void DumpKey(HKEY parent, const std::wstring& path, SettingsDump& dump)
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256];
+        DWORD nameLength = ARRAYSIZE(name);
+        BYTE data[4096];
+        DWORD dataSize = sizeof(data);
+        DWORD type = 0;
+        if (::RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data, &dataSize) != ERROR_SUCCESS)
+            break;
+        dump[path + L"\\" + name] = {type, std::vector<BYTE>(data, data + dataSize)};
+    }
+    std::vector<std::wstring> subkeys;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256];
+        DWORD nameLength = ARRAYSIZE(name);
+        if (::RegEnumKeyExW(key, index, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        subkeys.push_back(name);
+    }
+    ::RegCloseKey(key);
+    for (const std::wstring& subkey : subkeys)
+        DumpKey(parent, path + L"\\" + subkey, dump);
+}
+
+SettingsDump DumpSettings()
+{
+    SettingsDump dump;
+    DumpKey(HKEY_CURRENT_USER, kSettingsRoot, dump);
+    return dump;
+}
+
+BOOL CALLBACK FindStatusBar(HWND child, LPARAM found)
+{
+    wchar_t className[64];
+    if (::GetClassNameW(child, className, ARRAYSIZE(className)) && !lstrcmpiW(className, STATUSCLASSNAMEW)) {
+        *reinterpret_cast<HWND*>(found) = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The text of the first pane of the program's status bar. The control lives
+// in the other process, so the text is fetched into memory there.
+std::wstring StatusBarText(const ProgramUnderTest& program)
+{
+    // The status bar sits inside the frame's bar container, not right below the frame.
+    HWND status = nullptr;
+    ::EnumChildWindows(program.MainWindow(), FindStatusBar, reinterpret_cast<LPARAM>(&status));
+    if (!status)
+        return L"(no status bar)";
+    HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                                   program.ProcessId());
+    if (!process)
+        return L"(cannot open the program)";
+    constexpr SIZE_T kChars = 512;
+    void* remote = ::VirtualAllocEx(process, nullptr, kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
+    std::wstring text;
+    if (remote) {
+        const LRESULT length = ::SendMessageW(status, SB_GETTEXTLENGTHW, 0, 0);
+        if (LOWORD(length) < kChars) {
+            ::SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(remote));
+            std::vector<wchar_t> local(kChars);
+            SIZE_T read = 0;
+            if (::ReadProcessMemory(process, remote, local.data(), local.size() * sizeof(wchar_t), &read))
+                text.assign(local.data(), LOWORD(length));
+        }
+        ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    ::CloseHandle(process);
+    return text;
+}
+
+bool ViewShowsThePicture(const ProgramUnderTest& program)
+{
+    return WaitFor(
+        [&] {
+            if (LooksLikeCameraPicture(CaptureClient(program.View())))
+                return true;
+            ::Sleep(200);
+            return false;
+        },
+        15000);
+}
+
+class WithoutDirect3D : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        copy_ = BesideTestExecutable(kCopyName);
+        ASSERT_TRUE(::CopyFileW(BesideTestExecutable(L"OrvelStudio.exe").c_str(), copy_.c_str(), FALSE));
+        HKEY key = nullptr;
+        ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kWineAppDefaults) + L"\\Direct3D").c_str(), 0,
+                                    nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        static constexpr wchar_t kNo3d[] = L"no3d";
+        const LONG written =
+            ::RegSetValueExW(key, L"renderer", 0, REG_SZ, reinterpret_cast<const BYTE*>(kNo3d), sizeof(kNo3d));
+        ::RegCloseKey(key);
+        ASSERT_EQ(written, ERROR_SUCCESS);
+    }
+    void TearDown() override
+    {
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, kWineAppDefaults);
+        ::DeleteFileW(copy_.c_str());
+        DeleteSettings();
+    }
+
+    // Runs a program with the default settings until its picture shows, and
+    // closes it again; answers the settings it saved.
+    SettingsDump RunWithDefaultSettings(const std::wstring& executable, std::wstring* statusText)
+    {
+        orvel::sim::ResetStandInRecords(kDemoCamera);
+        DeleteSettings();
+        WriteDword(L"", L"Version", kThisVersion);
+        ProgramUnderTest program(executable);
+        EXPECT_TRUE(program.Start());
+        if (!program.WaitForMainWindow())
+            return {};
+        if (statusText) {
+            EXPECT_TRUE(ViewShowsThePicture(program)) << "the live picture, through the classic renderer";
+            WaitFor([&] { return !StatusBarText(program).empty(); }, 10000);
+            *statusText = StatusBarText(program);
+            const auto records = orvel::sim::ReadStandInRecords(kDemoCamera);
+            EXPECT_EQ(records.LastValueSet(kDeinterlaceProperty), kDeviceDeinterlaces)
+                << "the camera deinterlaces for the classic renderer";
+        } else {
+            WaitFor([&] { return program.RendererWindow() != nullptr; }, 15000);
+        }
+        EXPECT_TRUE(program.MessageBoxes().empty()) << "no box, no crash report";
+        EXPECT_EQ(program.Close(), std::optional<DWORD>(0));
+        EXPECT_TRUE(program.DismissedReports().empty());
+        return DumpSettings();
+    }
+
+    std::wstring copy_;
+};
+
+TEST_F(WithoutDirect3D, TheDefaultSettingsShowThePictureAndSayOnceThatAccelerationIsMissing)
+{
+    const SettingsDump withDirect3D = RunWithDefaultSettings(BesideTestExecutable(L"OrvelStudio.exe"), nullptr);
+    ASSERT_FALSE(withDirect3D.empty()) << "the ordinary run saved its settings";
+
+    std::wstring status;
+    const SettingsDump without = RunWithDefaultSettings(copy_, &status);
+    EXPECT_EQ(status,
+              L"Video acceleration is not available on this computer; the picture is shown without it.");
+    EXPECT_EQ(without, withDirect3D) << "the fallback is for this run only: the saved settings are those of an "
+                                        "ordinary run";
+}
+
+}  // namespace
