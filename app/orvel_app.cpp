@@ -37,7 +37,7 @@ COrvelViewerApp& TheApp() { return theApp; }
 
 COrvelViewerApp::COrvelViewerApp() : CWinApp(L"Orvel Studio"), settings(*this)
 {
-    SetMainWindow(new COrvelViewerFrm);
+    SetMainWindow(new COrvelViewerFrm(settings));
 }
 
 namespace {
@@ -46,7 +46,7 @@ void DeleteFrame(COrvelViewerFrm* frame)
 {
     // A clean-up step: its result is of no use any more.
     if (frame && frame->View())
-        IgnoreResult(frame->View()->CloseVideo(true));
+        IgnoreResult(frame->View()->VideoControl().Close(true));
     delete frame;
 }
 }  // namespace

@@ -167,11 +167,44 @@ const CommandEntry<CameraCommands> CameraCommands::kCommands[] = {
 
 CameraCommands::CameraCommands(CameraDevice& camera, VideoGraph& video) : camera_(camera), video_(video) {}
 
-void CameraCommands::Attach(HWND owner, CMyDialogBarVideoSliders* imageBar, CMyDialogBarVideoSliders* advancedBar)
+void CameraCommands::Attach(HWND owner, CMyDialogBarVideoSliders* imageBar, CMyDialogBarVideoSliders* advancedBar,
+                            const SettingsRecord* settings)
 {
     owner_ = owner;
     imageBar_ = imageBar;
     advancedBar_ = advancedBar;
+    settings_ = settings;
+}
+
+//---------------------------------------------------------------------------
+// The camera's part of the video life cycle
+
+OpResult CameraCommands::Open(const std::wstring& sourceName, const CLSID& sourceClassId)
+{
+    const SettingsRecord defaults;
+    const SettingsRecord& settings = settings_ ? *settings_ : defaults;
+    return camera_.Open(sourceName, sourceClassId, settings.suppressedVideoLines);
+}
+
+void CameraCommands::Close(bool park)
+{
+    // Parking is a courtesy to the camera on the way out; a camera that
+    // does not hear it is closed all the same.
+    if (park && HasFullControl())
+        IgnoreResult(camera_.Registers().SetControlFlags(kCtlViewerActive | kCtlLights, false));
+    IgnoreResult(camera_.Close());  // lets the bridge go; cannot fail
+}
+
+OpResult CameraCommands::SetDeinterlace(bool byDevice) { return camera_.SetDeinterlace(byDevice); }
+
+OpResult CameraCommands::StartViewing()
+{
+    const SettingsRecord defaults;
+    const SettingsRecord& settings = settings_ ? *settings_ : defaults;
+    RegisterTransport& registers = camera_.Registers();
+    RETURN_IF_NOT_OK(registers.SetControlFlags(kCtlViewerActive, true));
+    return registers.SetZoomLimits(settings.zoomLowerLimit, settings.zoomUpperLimit, settings.dZoomLowerLimit,
+                                   settings.dZoomUpperLimit, settings.iqZoomSwitch, settings.iqZoomSwitch2);
 }
 
 bool CameraCommands::HandleCommand(UINT id, CCmdUI* ui)

@@ -44,7 +44,7 @@ void COrvelViewerFrm::InitFrame()
     // 5. The video. The first evaluation always builds everything: camera,
     // graph, renderer, geometry, and runs it.
     if (view)
-        view->ReEvaluateVideo();
+        view->VideoControl().ReEvaluate();
 
     // 6. The one-shot timer that restores the last run's image settings.
     ::SetTimer(Handle(), kStartupTimerId, kStartupTimerMs, nullptr);
@@ -66,7 +66,7 @@ void COrvelViewerFrm::OnClose()
     // 1. The video, with the camera parked.
     // Closing is a clean-up: its steps ignore their own results.
     if (view_)
-        IgnoreResult(view_->CloseVideo(true));
+        IgnoreResult(view_->VideoControl().Close(true));
 
     if (restartPending) {
         restartPending = false;

@@ -13,10 +13,6 @@ CView* CreateMyView() { return new CMyView; }
 const CRuntimeClass CMyView::classCMyView = {L"CMyView", &CreateMyView};
 
 const CommandEntry<CMyView> CMyView::kCommands[] = {
-    OnCommand(ID_VIDEO_ACCELERATION, &CMyView::OnVideoAcceleration, &CMyView::OnUpdateVideoAcceleration),
-    OnCommand(ID_ROTATE, &CMyView::OnRotate, &CMyView::OnUpdateRotate),
-    OnCommandRange(ID_ROTATION_NORMAL, ID_ROTATION_NORMAL, &CMyView::OnRotation, &CMyView::OnUpdateRotation),
-    OnCommandRange(ID_ROTATION_LEFT, ID_ROTATION_RIGHT, &CMyView::OnRotation, &CMyView::OnUpdateRotation),
     OnCommandRange(ID_ASPECT_STRETCH, ID_ASPECT_ZOOM, &CMyView::OnAspect, &CMyView::OnUpdateAspect),
     OnCommand(ID_ASPECT_TOGGLE, &CMyView::OnToggleAspect),
 };
@@ -28,15 +24,30 @@ CMyView::~CMyView() = default;
 void CMyView::SetFrame(COrvelViewerFrm* frame)
 {
     frame_ = frame;
-    if (frame)
-        cameraCommands_.Attach(Handle(), &frame->ImageSettingsBar(), &frame->AdvancedSettingsBar());
-    else
-        cameraCommands_.Attach(Handle(), nullptr, nullptr);
+    if (frame) {
+        cameraCommands_.Attach(Handle(), &frame->ImageSettingsBar(), &frame->AdvancedSettingsBar(),
+                               &frame->Settings());
+        videoSession_.Attach(this, &frame->Settings());
+    } else {
+        cameraCommands_.Attach(Handle(), nullptr, nullptr, nullptr);
+        videoSession_.Attach(nullptr, nullptr);
+    }
 }
 
 bool CMyView::HandleOwnCommand(UINT id, CCmdUI* ui)
 {
-    return DispatchCommand(this, kCommands, id, ui) || cameraCommands_.HandleCommand(id, ui);
+    return DispatchCommand(this, kCommands, id, ui) || videoSession_.HandleCommand(id, ui) ||
+           cameraCommands_.HandleCommand(id, ui);
+}
+
+SplitScreenState* CMyView::SplitState() { return frame_ ? &frame_->splitState : nullptr; }
+
+HWND CMyView::ClippingWindow() const { return frame_ ? frame_->ClippingWindow() : nullptr; }
+
+void CMyView::ShowStatus(const std::wstring& text)
+{
+    if (frame_)
+        frame_->SetMessageText(text);
 }
 
 bool CMyView::OnNotifyMsg(UINT id, NMHDR* header, LRESULT* result)

@@ -1,7 +1,9 @@
 // CMyView: the child window of the frame that shows the camera picture. It
-// owns the capture graph and the camera, opens and closes the video, and
-// hosts the camera and image commands (CameraCommands), to which it routes
-// their command ids and the slider bars' notifications.
+// owns the capture graph and the camera and hosts the subsystems' handlers:
+// the video life cycle with the video configuration commands (VideoSession)
+// and the camera and image commands (CameraCommands), to which it routes
+// their command ids and the slider bars' notifications. Its own commands
+// are the aspect modes.
 #pragma once
 
 #include <windows.h>
@@ -12,10 +14,11 @@
 #include "framework/frame_wnd.h"
 #include "framework/unique_handle.h"
 #include "video/video_graph_win.h"
+#include "video/video_session_win.h"
 
 class COrvelViewerFrm;
 
-class CMyView : public CView {
+class CMyView : public CView, private VideoHost {
 public:
     static const CRuntimeClass classCMyView;
 
@@ -23,32 +26,17 @@ public:
     ~CMyView() override;
 
     COrvelViewerFrm* Frame() const { return frame_; }
-    // Sets the frame and hands its slider bars to the camera commands.
+    // Sets the frame and hands its bars and settings to the handlers.
     void SetFrame(COrvelViewerFrm* frame);
 
     VideoGraph& Video() { return video_; }
     CameraDevice& Camera() { return camera_; }
     CameraCommands& CameraControls() { return cameraCommands_; }
+    VideoSession& VideoControl() { return videoSession_; }
 
     // True while a renderer paints the view's area itself, so the view must
     // not erase it.
     bool VideoPaintsItself() const;
-
-    //--- Video life cycle
-
-    // Carries a rebuild out, together with the camera, and runs the graph.
-    OpResult OpenVideo(RebuildMode mode);
-    // Stops the video and closes the camera; with `parkCamera` the camera
-    // is told the viewer has gone (viewer-active and lights off).
-    OpResult CloseVideo(bool parkCamera);
-    // Decides the wanted set-up for the current situation and rebuilds what
-    // it needs; a failure is reported. Returns what was rebuilt.
-    RebuildMode ReEvaluateVideo();
-    // Stores the rotation and re-evaluates.
-    void SetRotation(uint8_t rotation);
-
-    // Loads every slider from the source, the camera and the graph.
-    void RefreshSliders() { cameraCommands_.RefreshSliders(); }
 
     bool OnNotifyMsg(UINT id, NMHDR* header, LRESULT* result) override;
 
@@ -61,13 +49,11 @@ private:
 
     bool OnEraseBackground(HDC dc);
 
-    // Video configuration commands.
-    void OnVideoAcceleration();
-    void OnUpdateVideoAcceleration(CCmdUI* ui);
-    void OnRotate();
-    void OnRotation(UINT id);
-    void OnUpdateRotate(CCmdUI* ui);
-    void OnUpdateRotation(CCmdUI* ui);
+    // VideoHost: the windows and the split-screen record of the frame.
+    HWND VideoParent() const override { return Handle(); }
+    SplitScreenState* SplitState() override;
+    HWND ClippingWindow() const override;
+    void ShowStatus(const std::wstring& text) override;
 
     // Aspect commands.
     void OnAspect(UINT id);
@@ -84,5 +70,6 @@ private:
     CameraDevice camera_;
     // Borrows the two above, so it is declared after them.
     CameraCommands cameraCommands_{camera_, video_};
+    VideoSession videoSession_{video_, cameraCommands_};
     int splitApplyCount_ = 0;
 };

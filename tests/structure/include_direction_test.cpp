@@ -39,20 +39,6 @@ const char* const kLayerOrder[] = {
 // Folders that hold no production code.
 const char* const kOtherFolders[] = {"tests", "bench", "scripts", "cmake", "build", ".git", ".ci"};
 
-// Includes that are known to run against the order and are on their way
-// out. Each must still be there, so the list cannot outlive them.
-struct PendingEdge {
-    const char* file;
-    const char* include;
-};
-const PendingEdge kPendingEdges[] = {
-    // The view's video life cycle still sits in video/ as CMyView members.
-    {"video/view_video_win.cpp", "app/orvel_app.h"},
-    {"video/view_video_win.cpp", "app/report.h"},
-    {"video/view_video_win.cpp", "mainwindow/main_frame.h"},
-    {"video/view_video_win.cpp", "mainwindow/view.h"},
-};
-
 const fs::path kRoot = ORVEL_SOURCE_DIR;
 
 struct Include {
@@ -172,7 +158,6 @@ TEST(IncludeDirection, EveryProductionFolderHasItsPlaceInTheOrder)
 
 TEST(IncludeDirection, IncludesRunFromLaterFoldersToEarlierOnes)
 {
-    std::set<std::pair<std::string, std::string>> pendingSeen;
     for (const std::string& file : ProductionFiles()) {
         const std::string folder = TopFolder(file);
         const int layer = LayerOf(folder);
@@ -185,19 +170,10 @@ TEST(IncludeDirection, IncludesRunFromLaterFoldersToEarlierOnes)
             const std::string targetFolder = TopFolder(target);
             if (targetFolder == folder || (LayerOf(targetFolder) >= 0 && LayerOf(targetFolder) < layer))
                 continue;
-            const bool pending = std::any_of(std::begin(kPendingEdges), std::end(kPendingEdges),
-                                             [&](const PendingEdge& e) { return file == e.file && target == e.include; });
-            if (pending) {
-                pendingSeen.insert({file, target});
-                continue;
-            }
             ADD_FAILURE() << file << ":" << include.line << " includes \"" << include.target << "\": "
                           << folder << "/ comes before " << targetFolder << "/ in the layer order";
         }
     }
-    for (const PendingEdge& e : kPendingEdges)
-        EXPECT_TRUE(pendingSeen.count({e.file, e.include}))
-            << e.file << " no longer includes \"" << e.include << "\": take it off kPendingEdges";
 }
 
 TEST(IncludeDirection, NativelyBuiltFilesIncludeNoWindowsHeader)
