@@ -68,7 +68,7 @@ private:
     UniqueMenu popupMenu_;
     VideoGraph video_;
     CameraDevice camera_;
-    // Borrows the two above, so it is declared after them.
+    // The handlers borrow the members above them, so they come after them.
     CameraCommands cameraCommands_{camera_, video_};
     VideoSession videoSession_{video_, cameraCommands_};
     int splitApplyCount_ = 0;
