@@ -1,15 +1,18 @@
 // AppSettings: the program-wide settings, loaded at start and saved at an
-// orderly exit, under HKCU\Software\Orvel\Orvel Studio.
+// orderly exit, under HKCU\Software\Orvel\Orvel Studio. The values
+// themselves are the portable SettingsRecord, which the rest of the program
+// reads.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "app/op_result.h"
+#include "common/op_result.h"
+#include "common/settings_record.h"
 
 class CWinApp;
 
-class AppSettings {
+class AppSettings : public SettingsRecord {
 public:
     // The longest input filter text kept; a longer stored text is cut.
     static constexpr size_t kMaxInputFilterLength = 259;
@@ -24,20 +27,6 @@ public:
     OpResult Save();
 
     CWinApp& application;
-    std::wstring inputFilter = L"Orvel Nomad";
-    uint32_t locale = 1024;
-    uint32_t zoomLowerLimit = 0;
-    uint32_t zoomUpperLimit = 32768;
-    uint32_t dZoomLowerLimit = 0;
-    uint32_t dZoomUpperLimit = 192;
-    uint32_t iqZoomSwitch = 9216;
-    uint32_t iqZoomSwitch2 = 16384;
-    uint32_t suppressedVideoLines = 1;
-    // Set by hand in the registry only: read at every start, never written.
-    uint32_t noHardwareDeinterlacing = 0;
-    uint32_t noVideoFilter = 0;
-    uint32_t diag = 0;
-    uint32_t acceleratedVideoRenderer = 0;
 };
 
 // The running program's file version (its own version resource), packed

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "app/report.h"
 #include "framework/resources.h"
 #include "framework/windows_version.h"
 #include "mainwindow/main_frame.h"
@@ -36,15 +37,16 @@ COrvelViewerApp& TheApp() { return theApp; }
 
 COrvelViewerApp::COrvelViewerApp() : CWinApp(L"Orvel Studio"), settings(*this)
 {
-    SetMainWindow(new COrvelViewerFrm);
+    SetMainWindow(new COrvelViewerFrm(settings));
 }
 
 namespace {
 // A frame that still exists when the program ends takes its video down first.
 void DeleteFrame(COrvelViewerFrm* frame)
 {
+    // A clean-up step: its result is of no use any more.
     if (frame && frame->View())
-        frame->View()->CloseVideo(true);
+        IgnoreResult(frame->View()->VideoControl().Close(true));
     delete frame;
 }
 }  // namespace
@@ -70,8 +72,12 @@ BOOL COrvelViewerApp::InitInstance()
     AfxEnableControlContainer();
     SetRegistryKey(L"Orvel");
 
-    settings.Load();
+    // Loading always succeeds: missing values take their defaults.
+    IgnoreResult(settings.Load());
     ApplyUserInterfaceLanguage(settings.locale);
+
+    // The frame class carries the program's icon (task switcher, caption).
+    SetFrameClassIcon(::LoadIconW(Instance(), MAKEINTRESOURCEW(IDI_MAINFRAME)));
 
     COrvelViewerFrm* frame = Frame();
     const std::wstring title = LoadResString(IDS_APP_TITLE);
@@ -89,11 +95,17 @@ BOOL COrvelViewerApp::InitInstance()
 
 int COrvelViewerApp::ExitInstance()
 {
-    settings.Save();
+    // Saving always succeeds; the profile functions keep what they can.
+    IgnoreResult(settings.Save());
     if (COrvelViewerFrm* frame = Frame()) {
         // The loop ended by a quit request while the frame still existed.
         SetMainWindow(nullptr);
         DeleteFrame(frame);
     }
     return CWinApp::ExitInstance();
+}
+
+void COrvelViewerApp::ReportFailure(const OpResult& result)
+{
+    Report(result);
 }

@@ -15,6 +15,8 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // Failures in the program's form: "Error: <message> (<status name>)".
+    void ReportFailure(const OpResult& result) override;
 
     AppSettings settings;
 

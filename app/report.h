@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/op_result.h"
+#include "common/op_result.h"
 
 // The symbolic name of a status ("VFW_E_NOT_FOUND", "E_FAIL"), or "Unknown".
 std::wstring StatusName(uint32_t status);

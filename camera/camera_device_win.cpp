@@ -133,12 +133,13 @@ CameraDevice::CameraDevice() = default;
 
 CameraDevice::~CameraDevice()
 {
-    Close();
+    // Closing only lets the bridge go; it cannot fail.
+    IgnoreResult(Close());
 }
 
 OpResult CameraDevice::Open(const std::wstring& name, const CLSID& sourceClassId, uint32_t suppressedVideoLines)
 {
-    Close();
+    IgnoreResult(Close());  // lets the previous device go; cannot fail
     if (IsEqualCLSID(sourceClassId, CLSID_HdCaptureSource)) {
         transport_.OpenHdCaptureSource();
         return OpResult::Success();

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/op_result.h"
+#include "common/op_result.h"
 #include "camera/bridge_channel.h"
 #include "camera/bridge_control_win.h"
 #include "camera/bridge_port.h"
@@ -58,8 +58,8 @@ public:
     OpResult Close();
     OpResult SetDeinterlace(bool byDevice);
 
-    // 0 none, 1 Garnet (video only), 2 Nomad (full camera control).
-    uint32_t GetState() const { return static_cast<uint32_t>(transport_.GetState()); }
+    // None, Garnet (video only) or Nomad (full camera control).
+    DeviceState GetState() const { return transport_.GetState(); }
     uint32_t GetModel() const { return transport_.GetModel(); }
     uint32_t GetControlFlags() const { return transport_.GetControlFlags(); }
     bool HasBridge() const { return bridge_ != nullptr; }

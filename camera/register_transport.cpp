@@ -180,9 +180,7 @@ OpResult RegisterTransport::WaitWhileBusy(uint16_t bit) {
 OpResult RegisterTransport::MailboxExchange(uint8_t (&block)[kMailboxSize], uint32_t commandBit,
                                             bool wantReply) {
     const uint8_t device = ControllerAddress();
-    OpResult result = WriteBlock(device, kRegMailbox, kMailboxSize, block);
-    if (!result.IsOk())
-        return result;
+    RETURN_IF_NOT_OK(WriteBlock(device, kRegMailbox, kMailboxSize, block));
 
     // The command bit goes out with this one word only; the copy never
     // keeps it, so the next word sent ends the command request.
@@ -191,7 +189,7 @@ OpResult RegisterTransport::MailboxExchange(uint8_t (&block)[kMailboxSize], uint
     if (!BridgeSucceeded(bridge_->I2cWrite(device, kRegControl, sizeof word, word)))
         return CommunicationError();
 
-    result = WaitWhileBusy(static_cast<uint16_t>(commandBit));
+    const OpResult result = WaitWhileBusy(static_cast<uint16_t>(commandBit));
     // A wait that did not end on a good read of a clear status gives no
     // trustworthy reply: the controller may still be writing it.
     if (!wantReply || !result.IsOk())
@@ -205,9 +203,7 @@ OpResult RegisterTransport::ReadParameter(uint8_t id, uint32_t& value, bool wide
     uint8_t block[kMailboxSize] = {};
     block[0] = id;
     block[1] = wide ? 2 : 1;
-    const OpResult result = MailboxExchange(block, kCtlCmdReadParameter, true);
-    if (!result.IsOk())
-        return result;
+    RETURN_IF_NOT_OK(MailboxExchange(block, kCtlCmdReadParameter, true));
     if (block[5] == 0)
         return CommunicationError();
     value = wide ? (uint32_t{block[3]} << 8 | block[4]) : block[2];
@@ -240,9 +236,7 @@ OpResult RegisterTransport::ReadMemory(uint8_t page, uint8_t offset, uint8_t* ou
 OpResult RegisterTransport::WriteMemory(uint8_t page, uint8_t offset, const uint8_t* data,
                                         size_t count) {
     uint8_t block[kMailboxSize] = {};
-    const OpResult result = BeginMemoryRequest(page, offset, count, block);
-    if (!result.IsOk())
-        return result;
+    RETURN_IF_NOT_OK(BeginMemoryRequest(page, offset, count, block));
     std::copy_n(data, count, block + 3);
     return MailboxExchange(block, kCtlCmdWriteMemory, false);
 }
@@ -267,9 +261,7 @@ OpResult RegisterTransport::SetZoomLimits(uint32_t opticalLower, uint32_t optica
         const uint8_t bytes[2] = {
             static_cast<uint8_t>(limit.width == 2 ? limit.value >> 8 : limit.value),
             static_cast<uint8_t>(limit.value)};
-        const OpResult result = WriteBlock(ControllerAddress(), limit.reg, limit.width, bytes);
-        if (!result.IsOk())
-            return result;
+        RETURN_IF_NOT_OK(WriteBlock(ControllerAddress(), limit.reg, limit.width, bytes));
     }
     return OpResult::Success();
 }
@@ -291,18 +283,14 @@ uint8_t RegisterTransport::GetDigitalZoom() {
 OpResult RegisterTransport::SetZoomPosition(uint16_t optical, uint8_t digital) {
     const uint8_t device = ControllerAddress();
     const uint8_t target[2] = {static_cast<uint8_t>(optical >> 8), static_cast<uint8_t>(optical)};
-    OpResult result = WriteBlock(device, kRegOpticalTarget, 2, target);
-    if (!result.IsOk())
-        return result;
-    result = WriteBlock(device, kRegDigitalTarget, 1, &digital);
-    if (!result.IsOk())
-        return result;
+    RETURN_IF_NOT_OK(WriteBlock(device, kRegOpticalTarget, 2, target));
+    RETURN_IF_NOT_OK(WriteBlock(device, kRegDigitalTarget, 1, &digital));
 
     constexpr uint32_t kGoTo = kCtlZoomNear | kCtlGoToTarget;
-    result = SetControlFlags(kGoTo, true);
+    const OpResult result = SetControlFlags(kGoTo, true);
     // The camera moves on its own; whether the wait saw it arrive changes
     // nothing for the caller, which only wanted the positions sent.
-    WaitWhileBusy(static_cast<uint16_t>(kCtlGoToTarget));
+    IgnoreResult(WaitWhileBusy(static_cast<uint16_t>(kCtlGoToTarget)));
     controlFlags_ &= ~kGoTo;
     return result;
 }
@@ -328,7 +316,9 @@ OpResult RegisterTransport::ReadAdcBlock(uint8_t (&out)[kAdcBlockSize]) {
 OpResult RegisterTransport::ReadDeviceInfo(uint8_t (&out)[kInfoBlockSize]) {
     if (!ControllerReady())
         return NotInitialized();
-    ReadBlock(ControllerAddress(), kRegInfoBlock, kInfoBlockSize, out);
+    // A failed read leaves `out` as the caller filled it; the caller shows
+    // whatever it holds.
+    IgnoreResult(ReadBlock(ControllerAddress(), kRegInfoBlock, kInfoBlockSize, out));
     return OpResult::Success();
 }
 
@@ -379,7 +369,8 @@ void RegisterTransport::SetSerialNumber(std::wstring_view text) {
     if (!WriteBlock(device, reg, kSerialMailboxSize, mailbox).IsOk())
         return;
     const uint8_t command = kSerialStore;
-    WriteBlock(device, reg, 1, &command);
+    // The store is not confirmed by the controller, so nothing to check.
+    IgnoreResult(WriteBlock(device, reg, 1, &command));
 }
 
 void RegisterTransport::ReprogramUsbEeprom() {
@@ -387,5 +378,6 @@ void RegisterTransport::ReprogramUsbEeprom() {
     if (!ControllerReady() || !FindSerialMailbox(reg))
         return;
     const uint8_t command = kSerialReprogramEeprom;
-    WriteBlock(ControllerAddress(), reg, 1, &command);
+    // Not confirmed by the controller either.
+    IgnoreResult(WriteBlock(ControllerAddress(), reg, 1, &command));
 }

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/op_result.h"
+#include "common/op_result.h"
 #include "camera/bridge_channel.h"
 #include "camera/device_identity.h"
 
@@ -51,6 +51,11 @@ constexpr size_t kMailboxSize = 27;
 constexpr size_t kMemoryTransferMax = kMailboxSize - 3;  // after page, offset, count
 constexpr size_t kAdcBlockSize = 24;
 constexpr uint8_t kConverterPage = 74;
+// Registers of the video converter page that the advanced settings set.
+constexpr uint8_t kConverterPreamplifier = 4;
+constexpr uint8_t kConverterBrightness = 10;
+constexpr uint8_t kConverterContrast = 11;
+constexpr uint8_t kConverterSaturation = 12;
 constexpr uint8_t kApertureParameter = 0x42;
 
 // Information block offsets.

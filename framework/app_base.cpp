@@ -1,6 +1,8 @@
 #include "framework/app_base.h"
 
 #include "framework/frame_wnd.h"
+#include "framework/message_box.h"
+#include "framework/resources.h"
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -54,6 +56,11 @@ bool CWinApp::WriteProfileBinary(const wchar_t* section, const wchar_t* entry, c
                                  UINT size) const
 {
     return profile_.WriteBinary(section, entry, data, size);
+}
+
+void CWinApp::ReportFailure(const OpResult& result)
+{
+    AfxMessageBox(LoadResString(result.MessageId()), MB_OK, 0);
 }
 
 bool CWinApp::PreTranslateMessage(MSG* msg)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/op_result.h"
 #include "framework/command.h"
 #include "framework/profile.h"
 #include "framework/wnd.h"
@@ -29,6 +30,11 @@ public:
     // OnIdleUpdate (delayed layout, update handlers of the bars).
     virtual bool OnIdle(LONG count);
     virtual bool PreTranslateMessage(MSG* msg);
+
+    // Shows a failed result to the user, once (AfxReportFailure comes here).
+    // This default shows the result's message alone; a program gives the
+    // report its own form, with the words of its string table.
+    virtual void ReportFailure(const OpResult& result);
 
     // Puts the settings under HKCU\Software\<company>\<app name>.
     void SetRegistryKey(const wchar_t* company);

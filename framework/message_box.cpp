@@ -23,3 +23,9 @@ int AfxMessageBox(UINT stringId, UINT type, UINT helpContext)
 {
     return AfxMessageBox(LoadResString(stringId), type, helpContext);
 }
+
+void AfxReportFailure(const OpResult& result)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->ReportFailure(result);
+}

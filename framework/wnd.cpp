@@ -1,12 +1,11 @@
 #include "framework/wnd.h"
 
-#include "resources/resource.h"
-
 namespace {
 
 bool g_classesRegistered = false;
+HICON g_frameIcon = nullptr;
 
-WNDCLASSEXW MakeClass(const wchar_t* name, UINT style, HBRUSH background, bool withIcon)
+WNDCLASSEXW MakeClass(const wchar_t* name, UINT style, HBRUSH background, HICON icon)
 {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -15,12 +14,14 @@ WNDCLASSEXW MakeClass(const wchar_t* name, UINT style, HBRUSH background, bool w
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = background;
-    wc.hIcon = withIcon ? ::LoadIconW(wc.hInstance, MAKEINTRESOURCEW(IDI_MAINFRAME)) : nullptr;
+    wc.hIcon = icon;
     wc.lpszClassName = name;
     return wc;
 }
 
 }  // namespace
+
+void SetFrameClassIcon(HICON icon) { g_frameIcon = icon; }
 
 void RegisterFrameworkClasses()
 {
@@ -28,9 +29,9 @@ void RegisterFrameworkClasses()
         return;
     g_classesRegistered = true;
     const WNDCLASSEXW classes[] = {
-        MakeClass(kFrameWndClass, CS_DBLCLKS, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), true),
-        MakeClass(kViewWndClass, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, nullptr, false),
-        MakeClass(kPlainWndClass, 0, nullptr, false),
+        MakeClass(kFrameWndClass, CS_DBLCLKS, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), g_frameIcon),
+        MakeClass(kViewWndClass, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, nullptr, nullptr),
+        MakeClass(kPlainWndClass, 0, nullptr, nullptr),
     };
     for (const WNDCLASSEXW& wc : classes)
         ::RegisterClassExW(&wc);

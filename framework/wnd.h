@@ -12,6 +12,10 @@ inline constexpr wchar_t kFrameWndClass[] = L"OrvelFrameWnd";
 inline constexpr wchar_t kViewWndClass[] = L"OrvelViewWnd";
 inline constexpr wchar_t kPlainWndClass[] = L"OrvelWnd";
 
+// The icon of the frame class. The framework has no resources of its own:
+// the program passes its icon before its first window is created.
+void SetFrameClassIcon(HICON icon);
+
 // Registers the framework's window classes (once per process).
 void RegisterFrameworkClasses();
 

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "video/video_types.h"
+#include "common/video_types.h"
 
 // Announces drawing by `threadId`; false when the magnifier refused (only
 // ZoomText can refuse). With no magnifier nothing is announced and the

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "video/video_types.h"
+#include "common/video_types.h"
 
 struct ZoomTextStatus {
     // 904 stands for version 9.04; 0 when ZoomText is not running.

@@ -333,7 +333,7 @@ void COrvelViewerFrm::OnUpdateBarToggle(CCmdUI* ui)
     // The camera bars only mean something with a camera under full control.
     const bool needsCamera = ui->Id() == ID_VIEW_TOOLBAR_CAMERA || ui->Id() == ID_VIEW_TOOLBAR_IMAGE_MODES ||
                              ui->Id() == ID_VIEW_BAR_IMAGE_SETTINGS;
-    ui->Enable(!needsCamera || (view_ && view_->Camera().GetState() == 2));
+    ui->Enable(!needsCamera || (view_ && view_->Camera().GetState() == DeviceState::Nomad));
     ui->SetCheck(bar->IsVisible() ? 1 : 0);
 }
 
@@ -374,11 +374,11 @@ LRESULT COrvelViewerFrm::OnHookMessage(WPARAM command, LPARAM action)
         break;
     case 1:
         if (view_)
-            view_->ZoomMotion(id, false);
+            view_->CameraControls().ZoomMotion(id, false);
         break;
     case 2:
         if (view_)
-            view_->ZoomMotion(id, true);
+            view_->CameraControls().ZoomMotion(id, true);
         break;
     default:
         break;

@@ -4,12 +4,13 @@
 
 #include <windows.h>
 
+#include "camera/camera_bars_win.h"
+#include "common/settings_record.h"
 #include "framework/frame_wnd.h"
 #include "framework/status_bar.h"
 #include "framework/toolbar.h"
 #include "framework/unique_handle.h"
 #include "magnifier/split_screen_state.h"
-#include "mainwindow/frame_bars_win.h"
 
 class CMyView;
 
@@ -19,7 +20,11 @@ public:
     static constexpr UINT_PTR kStartupTimerId = 15;
     static constexpr UINT kStartupTimerMs = 5000;
 
-    COrvelViewerFrm() = default;
+    // The settings record the application loaded; the view's handlers read
+    // it for every build.
+    explicit COrvelViewerFrm(SettingsRecord& settings) : settings_(settings) {}
+
+    SettingsRecord& Settings() { return settings_; }
 
     // Brings the frame up after its window exists: view, COM, icons, split
     // screen, the window presets (which build the video) and the timer. Run
@@ -98,6 +103,7 @@ private:
 
     void OnAbout();
 
+    SettingsRecord& settings_;
     CMyView* view_ = nullptr;
     HICON icon_ = nullptr;
     // Menu 128; attached to the window while the menu bar is shown.

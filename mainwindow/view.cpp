@@ -1,6 +1,9 @@
 #include "mainwindow/view.h"
 
+#include <windowsx.h>
+
 #include "framework/resources.h"
+#include "mainwindow/main_frame.h"
 #include "resources/resource.h"
 
 namespace {
@@ -10,10 +13,6 @@ CView* CreateMyView() { return new CMyView; }
 const CRuntimeClass CMyView::classCMyView = {L"CMyView", &CreateMyView};
 
 const CommandEntry<CMyView> CMyView::kCommands[] = {
-    OnCommand(ID_VIDEO_ACCELERATION, &CMyView::OnVideoAcceleration, &CMyView::OnUpdateVideoAcceleration),
-    OnCommand(ID_ROTATE, &CMyView::OnRotate, &CMyView::OnUpdateRotate),
-    OnCommandRange(ID_ROTATION_NORMAL, ID_ROTATION_NORMAL, &CMyView::OnRotation, &CMyView::OnUpdateRotation),
-    OnCommandRange(ID_ROTATION_LEFT, ID_ROTATION_RIGHT, &CMyView::OnRotation, &CMyView::OnUpdateRotation),
     OnCommandRange(ID_ASPECT_STRETCH, ID_ASPECT_ZOOM, &CMyView::OnAspect, &CMyView::OnUpdateAspect),
     OnCommand(ID_ASPECT_TOGGLE, &CMyView::OnToggleAspect),
 };
@@ -22,14 +21,43 @@ CMyView::CMyView() : popupMenu_(LoadResMenu(IDR_VIEW_POPUP)) {}
 
 CMyView::~CMyView() = default;
 
+void CMyView::SetFrame(COrvelViewerFrm* frame)
+{
+    frame_ = frame;
+    if (frame) {
+        cameraCommands_.Attach(Handle(), &frame->ImageSettingsBar(), &frame->AdvancedSettingsBar(),
+                               &frame->Settings());
+        videoSession_.Attach(this, &frame->Settings());
+    } else {
+        cameraCommands_.Attach(Handle(), nullptr, nullptr, nullptr);
+        videoSession_.Attach(nullptr, nullptr);
+    }
+}
+
 bool CMyView::HandleOwnCommand(UINT id, CCmdUI* ui)
 {
-    return DispatchCommand(this, kCommands, id, ui) || HandleCameraCommand(id, ui);
+    return DispatchCommand(this, kCommands, id, ui) || videoSession_.HandleCommand(id, ui) ||
+           cameraCommands_.HandleCommand(id, ui);
+}
+
+SplitScreenState* CMyView::SplitState() { return frame_ ? &frame_->splitState : nullptr; }
+
+HWND CMyView::ClippingWindow() const { return frame_ ? frame_->ClippingWindow() : nullptr; }
+
+void CMyView::ShowStatus(const std::wstring& text)
+{
+    if (frame_)
+        frame_->SetMessageText(text);
+}
+
+bool CMyView::OnNotifyMsg(UINT id, NMHDR* header, LRESULT* result)
+{
+    return cameraCommands_.HandleNotify(id, header, result);
 }
 
 bool CMyView::VideoPaintsItself() const
 {
-    return video_.IsBuilt() && camera_.GetState() != 0 && IsWindowedKind(video_.wanted.rendererKind);
+    return video_.IsBuilt() && camera_.GetState() != DeviceState::None && IsWindowedKind(video_.wanted.rendererKind);
 }
 
 bool CMyView::OnEraseBackground(HDC dc)
@@ -54,11 +82,42 @@ LRESULT CMyView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
     case WM_SIZING: {
         const LRESULT result = CView::HandleMessage(message, wParam, lParam);
-        video_.ResizeVideoWindow(Handle());
+        // A video window that cannot follow keeps its old place until the
+        // next size; a report on every step of a drag would help nobody.
+        IgnoreResult(video_.ResizeVideoWindow(Handle()));
         return message == WM_SIZING ? TRUE : result;
     }
     default:
         break;
     }
     return CView::HandleMessage(message, wParam, lParam);
+}
+
+bool CMyView::HandleMouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!frame_)
+        return false;
+    switch (message) {
+    case WM_CONTEXTMENU: {
+        HMENU popup = popupMenu_ ? ::GetSubMenu(popupMenu_.Get(), 0) : nullptr;
+        if (popup)
+            ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), 0,
+                             frame_->Handle(), nullptr);
+        return true;
+    }
+    case WM_LBUTTONDBLCLK:
+        ::SendMessageW(frame_->Handle(), WM_COMMAND, MAKEWPARAM(ID_VIEW_MAXIMIZED, 0), 0);
+        Default(message, wParam, lParam);
+        return true;
+    case WM_MOUSEMOVE:
+        if (wParam & MK_LBUTTON) {
+            ::ReleaseCapture();
+            ::SendMessageW(frame_->Handle(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+            Default(message, wParam, lParam);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
 }

@@ -1,19 +1,24 @@
 // CMyView: the child window of the frame that shows the camera picture. It
-// owns the capture graph and the camera, opens and closes the video, and
-// handles the picture and camera commands.
+// owns the capture graph and the camera and hosts the subsystems' handlers:
+// the video life cycle with the video configuration commands (VideoSession)
+// and the camera and image commands (CameraCommands), to which it routes
+// their command ids and the slider bars' notifications. Its own commands
+// are the aspect modes.
 #pragma once
 
 #include <windows.h>
 
-#include "app/op_result.h"
+#include "camera/camera_commands_win.h"
 #include "camera/camera_device_win.h"
+#include "common/op_result.h"
 #include "framework/frame_wnd.h"
 #include "framework/unique_handle.h"
 #include "video/video_graph_win.h"
+#include "video/video_session_win.h"
 
 class COrvelViewerFrm;
 
-class CMyView : public CView {
+class CMyView : public CView, private VideoHost {
 public:
     static const CRuntimeClass classCMyView;
 
@@ -21,39 +26,17 @@ public:
     ~CMyView() override;
 
     COrvelViewerFrm* Frame() const { return frame_; }
-    void SetFrame(COrvelViewerFrm* frame) { frame_ = frame; }
+    // Sets the frame and hands its bars and settings to the handlers.
+    void SetFrame(COrvelViewerFrm* frame);
 
     VideoGraph& Video() { return video_; }
     CameraDevice& Camera() { return camera_; }
+    CameraCommands& CameraControls() { return cameraCommands_; }
+    VideoSession& VideoControl() { return videoSession_; }
 
     // True while a renderer paints the view's area itself, so the view must
     // not erase it.
     bool VideoPaintsItself() const;
-
-    //--- Video life cycle
-
-    // Carries a rebuild out, together with the camera, and runs the graph.
-    OpResult OpenVideo(RebuildMode mode);
-    // Stops the video and closes the camera; with `parkCamera` the camera
-    // is told the viewer has gone (viewer-active and lights off).
-    OpResult CloseVideo(bool parkCamera);
-    // Decides the wanted set-up for the current situation and rebuilds what
-    // it needs; a failure is reported. Returns what was rebuilt.
-    RebuildMode ReEvaluateVideo();
-    // Stores the rotation and re-evaluates.
-    void SetRotation(uint8_t rotation);
-
-    //--- Camera and image controls
-
-    // Starts (pressed) or stops (released) the continuous zoom of one of
-    // the four zoom commands; other ids do nothing.
-    void ZoomMotion(UINT id, bool released);
-    // Loads every slider from the source, the camera and the graph.
-    void RefreshSliders();
-    void InitProcAmpSlider(int slider, long property);
-    void ApplyProcAmpSlider(int slider, long property);
-    void StepProcAmp(int slider, long property, bool up);
-    void ApplyConverterSlider(int slider);
 
     bool OnNotifyMsg(UINT id, NMHDR* header, LRESULT* result) override;
 
@@ -66,42 +49,17 @@ private:
 
     bool OnEraseBackground(HDC dc);
 
-    // Video configuration commands.
-    void OnVideoAcceleration();
-    void OnUpdateVideoAcceleration(CCmdUI* ui);
-    void OnRotate();
-    void OnRotation(UINT id);
-    void OnUpdateRotate(CCmdUI* ui);
-    void OnUpdateRotation(CCmdUI* ui);
+    // VideoHost: the windows and the split-screen record of the frame.
+    HWND VideoParent() const override { return Handle(); }
+    SplitScreenState* SplitState() override;
+    HWND ClippingWindow() const override;
+    void ShowStatus(const std::wstring& text) override;
 
     // Aspect commands.
     void OnAspect(UINT id);
     void OnUpdateAspect(CCmdUI* ui);
     void OnToggleAspect();
 
-    // Camera and image commands (view_camera_commands_win.cpp).
-    static const CommandEntry<CMyView> kCameraCommands[];
-    bool HandleCameraCommand(UINT id, CCmdUI* ui);
-    bool CameraReady() const;
-    void OnUpdateNeedsCamera(CCmdUI* ui);
-    void OnZoomCommand(UINT id);
-    void OnAutofocus();
-    void OnUpdateAutofocus(CCmdUI* ui);
-    void OnLights();
-    void OnUpdateLights(CCmdUI* ui);
-    void OnReadingMode(UINT id);
-    void OnUpdateReadingMode(CCmdUI* ui);
-    void OnColourCombination(UINT id);
-    void OnUpdateColourCombination(CCmdUI* ui);
-    void OnToggleMode();
-    void OnToggleColours();
-    void OnProcAmpStep(UINT id);
-    void OnBackgroundStep(UINT id);
-    void OnSnapshotToFile();
-    void OnSnapshotToClipboard();
-    void OnUpdateSnapshot(CCmdUI* ui);
-    void OnSliderMoved(UINT id);
-    void OnUpdateSlider(CCmdUI* ui);
     // Mouse gestures acting on the frame.
     bool HandleMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -110,8 +68,8 @@ private:
     UniqueMenu popupMenu_;
     VideoGraph video_;
     CameraDevice camera_;
+    // The handlers borrow the members above them, so they come after them.
+    CameraCommands cameraCommands_{camera_, video_};
+    VideoSession videoSession_{video_, cameraCommands_};
     int splitApplyCount_ = 0;
-    // The save dialog's file name, kept so it offers the last name again.
-    wchar_t snapshotPath_[MAX_PATH] = L"";
-    DWORD snapshotFilterIndex_ = 1;
 };

@@ -1,6 +1,6 @@
 // The aspect commands of the view: stretch, clip, zoom and the toggle.
-#include "app/report.h"
-#include "mainwindow/video_geometry.h"
+#include "framework/message_box.h"
+#include "common/video_geometry.h"
 #include "mainwindow/view.h"
 #include "resources/resource.h"
 
@@ -8,12 +8,12 @@ void CMyView::OnAspect(UINT id)
 {
     const OpResult result = video_.ApplyVideoGeometry(static_cast<int32_t>(id - ID_ASPECT_STRETCH));
     if (!result.IsOk())
-        Report(result);
+        AfxReportFailure(result);
 }
 
 void CMyView::OnUpdateAspect(CCmdUI* ui)
 {
-    ui->Enable(camera_.GetState() != 0);
+    ui->Enable(camera_.GetState() != DeviceState::None);
     ui->SetCheck(video_.aspectMode == static_cast<int32_t>(ui->Id() - ID_ASPECT_STRETCH) ? 1 : 0);
 }
 
@@ -25,5 +25,5 @@ void CMyView::OnToggleAspect()
     const OpResult result =
         video_.ApplyVideoGeometry(static_cast<int32_t>(NextAspectMode(static_cast<AspectMode>(mode))));
     if (!result.IsOk())
-        Report(result);
+        AfxReportFailure(result);
 }

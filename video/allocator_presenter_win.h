@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "video/dshow_interfaces.h"
-#include "video/video_types.h"
+#include "common/video_types.h"
 
 class VideoGraph;
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "video/video_types.h"
+#include "common/video_types.h"
 
 //--------------------------------------------------------------------------
 // Data

@@ -12,14 +12,14 @@
 #include <string>
 #include <utility>
 
-#include "app/op_result.h"
+#include "common/op_result.h"
+#include "common/video_types.h"
 #include "filter/orvel_video_filter_win.h"
 #include "magnifier/split_screen_state.h"
 #include "video/allocator_presenter_win.h"
 #include "video/direct3d_probe_win.h"
 #include "video/dshow_interfaces.h"
 #include "video/video_config.h"
-#include "video/video_types.h"
 
 // Reading modes of the picture.
 enum ReadingMode : uint32_t {

@@ -1,4 +1,4 @@
-#include "app/op_result.h"
+#include "common/op_result.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +38,60 @@ TEST(OpResult, ReportTextShowsTheSymbolicNameOnlyForASystemStatus)
         SCOPED_TRACE(c.name);
         const wchar_t* name = c.result.Code() == 0x80040216u ? L"VFW_E_NOT_FOUND" : L"Unknown";
         EXPECT_EQ(FormatReportText(L"Error", L"No device.", c.result, name), c.expected);
+    }
+}
+
+// The early returns: what comes back, and whether the rest of the function
+// still ran.
+struct EarlyReturnProbe {
+    bool reachedEnd = false;
+
+    OpResult OnStatus(int32_t status)
+    {
+        RETURN_OP_IF_FAILED(status, 111);
+        reachedEnd = true;
+        return OpResult::Success();
+    }
+    OpResult OnCondition(bool failed)
+    {
+        RETURN_OP_IF(failed, 112);
+        reachedEnd = true;
+        return OpResult::Success();
+    }
+    OpResult OnResult(OpResult inner)
+    {
+        RETURN_IF_NOT_OK(inner);
+        reachedEnd = true;
+        return OpResult::Success();
+    }
+};
+
+TEST(OpResult, EarlyReturnsPassFailuresUpAndLetSuccessThrough)
+{
+    struct Case {
+        const char* name;
+        OpResult (*run)(EarlyReturnProbe&);
+        OpResult expected;
+        bool reachesEnd;
+    } cases[] = {
+        {"failed HRESULT", [](EarlyReturnProbe& p) { return p.OnStatus(static_cast<int32_t>(0x80004005u)); },
+         OpResult(111, 0x80004005u), false},
+        {"S_FALSE is no failure", [](EarlyReturnProbe& p) { return p.OnStatus(1); }, OpResult::Success(), true},
+        {"S_OK", [](EarlyReturnProbe& p) { return p.OnStatus(0); }, OpResult::Success(), true},
+        {"condition holds", [](EarlyReturnProbe& p) { return p.OnCondition(true); }, OpResult(112), false},
+        {"condition fails", [](EarlyReturnProbe& p) { return p.OnCondition(false); }, OpResult::Success(), true},
+        {"inner failure unchanged", [](EarlyReturnProbe& p) { return p.OnResult(OpResult(113, 0x80070057u)); },
+         OpResult(113, 0x80070057u), false},
+        {"inner failure without status", [](EarlyReturnProbe& p) { return p.OnResult(OpResult(114)); },
+         OpResult(114), false},
+        {"inner success", [](EarlyReturnProbe& p) { return p.OnResult(OpResult::Success()); },
+         OpResult::Success(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EarlyReturnProbe probe;
+        EXPECT_EQ(c.run(probe), c.expected);
+        EXPECT_EQ(probe.reachedEnd, c.reachesEnd);
     }
 }
 

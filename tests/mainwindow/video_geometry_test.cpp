@@ -1,4 +1,4 @@
-#include "mainwindow/video_geometry.h"
+#include "common/video_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "video/video_types.h"
+#include "common/video_types.h"
 
 //--------------------------------------------------------------------------
 // Data

@@ -4,8 +4,8 @@
 
 #include <objbase.h>
 
-#include "app/op_result.h"
-#include "app/report.h"
+#include "common/op_result.h"
+#include "framework/message_box.h"
 #include "mainwindow/main_frame.h"
 #include "mainwindow/view.h"
 #include "resources/resource.h"
@@ -22,7 +22,7 @@ void COrvelViewerFrm::InitFrame()
         view->SetFrame(this);
         SetActiveView(view, true);
         ::ShowWindow(view->Handle(), SW_SHOW);
-        CameraToolBar().SetView(view);
+        CameraToolBar().SetZoomTarget(&view->CameraControls());
         RecalcLayout();
     }
 
@@ -30,7 +30,7 @@ void COrvelViewerFrm::InitFrame()
     // next turn of the message loop, and start-up still runs to the end.
     const HRESULT hr = ::CoInitialize(nullptr);
     if (FAILED(hr)) {
-        Report(OpResult(IDS_COM_INIT_FAILED, static_cast<uint32_t>(hr)));
+        AfxReportFailure(OpResult(IDS_COM_INIT_FAILED, static_cast<uint32_t>(hr)));
         ::PostQuitMessage(1);
     }
 
@@ -44,7 +44,7 @@ void COrvelViewerFrm::InitFrame()
     // 5. The video. The first evaluation always builds everything: camera,
     // graph, renderer, geometry, and runs it.
     if (view)
-        view->ReEvaluateVideo();
+        view->VideoControl().ReEvaluate();
 
     // 6. The one-shot timer that restores the last run's image settings.
     ::SetTimer(Handle(), kStartupTimerId, kStartupTimerMs, nullptr);
@@ -64,8 +64,9 @@ void COrvelViewerFrm::OnClose()
     }
 
     // 1. The video, with the camera parked.
+    // Closing is a clean-up: its steps ignore their own results.
     if (view_)
-        view_->CloseVideo(true);
+        IgnoreResult(view_->VideoControl().Close(true));
 
     if (restartPending) {
         restartPending = false;

@@ -1,8 +1,8 @@
 // The picture inside the video area: which part of the frame is shown and
 // where, handed to whichever renderer is in use, and the video window kept
 // the size of the view.
+#include "common/video_geometry.h"
 #include "magnifier/render_notice_win.h"
-#include "mainwindow/video_geometry.h"
 #include "resources/resource.h"
 #include "video/allocator_presenter_win.h"
 #include "video/video_graph_win.h"
@@ -109,14 +109,12 @@ OpResult VideoGraph::ApplyVideoGeometry(int32_t aspect)
 OpResult VideoGraph::ResizeVideoWindow(HWND view)
 {
     if (IsWindowedKind(wanted.rendererKind)) {
-        if (!videoWindow_)
-            return OpResult(IDS_RENDERER_PROPERTIES);
+        RETURN_OP_IF(!videoWindow_, IDS_RENDERER_PROPERTIES);
         RECT client{};
         ::GetClientRect(view, &client);
-        const HRESULT hr = videoWindow_->SetWindowPosition(client.left, client.top, client.right - client.left,
-                                                           client.bottom - client.top);
-        if (FAILED(hr))
-            return OpResult(IDS_RENDERER_PROPERTIES, static_cast<uint32_t>(hr));
+        RETURN_OP_IF_FAILED(videoWindow_->SetWindowPosition(client.left, client.top, client.right - client.left,
+                                                            client.bottom - client.top),
+                            IDS_RENDERER_PROPERTIES);
     }
     return ApplyVideoGeometry(aspectMode);
 }
@@ -125,9 +123,7 @@ OpResult VideoGraph::AttachVideoWindow(HWND view)
 {
     if (!IsWindowedKind(wanted.rendererKind) || !videoWindow_)
         return OpResult::Success();
-    const HRESULT hr = videoWindow_->put_Owner(reinterpret_cast<OAHWND>(view));
-    if (FAILED(hr))
-        return OpResult(IDS_RENDERER_PROPERTIES, static_cast<uint32_t>(hr));
+    RETURN_OP_IF_FAILED(videoWindow_->put_Owner(reinterpret_cast<OAHWND>(view)), IDS_RENDERER_PROPERTIES);
     videoWindow_->put_MessageDrain(reinterpret_cast<OAHWND>(view));
     videoWindow_->put_WindowStyle(WS_CHILD);
     return ResizeVideoWindow(view);

@@ -1,6 +1,7 @@
-// The frame's own bar kinds: the camera toolbar, whose zoom buttons act
-// while they are held, and the slider bars, whose trackbars report to the
-// view through the frame's notification route.
+// The camera's bars: the camera toolbar, whose zoom buttons act while they
+// are held, and the slider bars of the picture and camera settings, whose
+// trackbars report through the frame's notification route. The frame owns
+// the bar objects; the camera commands drive them.
 #pragma once
 
 #include <windows.h>
@@ -8,16 +9,15 @@
 #include "framework/dialog_bar.h"
 #include "framework/toolbar.h"
 
-class CMyView;
+class CameraCommands;
 
 // The notification code a slider bar sends for any movement of a slider.
 inline constexpr UINT kSliderMovedCode = 8;
 
 class CMyToolBar : public CToolBar {
 public:
-    // The view whose continuous zoom the held buttons drive.
-    void SetView(CMyView* view) { view_ = view; }
-    CMyView* View() const { return view_; }
+    // The commands whose continuous zoom the held buttons drive.
+    void SetZoomTarget(CameraCommands* commands) { zoomTarget_ = commands; }
     // The button being held down, 0 when none.
     UINT HeldButton() const { return heldCommand_; }
 
@@ -26,7 +26,7 @@ protected:
     void OnButtonReleased(UINT id) override;
 
 private:
-    CMyView* view_ = nullptr;
+    CameraCommands* zoomTarget_ = nullptr;
     UINT heldCommand_ = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "app/op_result.h"
+#include "common/op_result.h"
 
 std::wstring FormatReportText(std::wstring_view errorWord, std::wstring_view message,
                               const OpResult& result, std::wstring_view statusName)

@@ -1,0 +1,171 @@
+// The view's video life cycle: opening and closing the video together with
+// the camera, re-evaluating the wanted set-up, and the commands that change
+// it (video acceleration, rotation).
+#include "video/video_session_win.h"
+
+#include "framework/message_box.h"
+#include "framework/resources.h"
+#include "framework/windows_version.h"
+#include "resources/resource.h"
+#include "video/allocator_presenter_win.h"
+
+const CommandEntry<VideoSession> VideoSession::kCommands[] = {
+    OnCommand(ID_VIDEO_ACCELERATION, &VideoSession::OnVideoAcceleration, &VideoSession::OnUpdateVideoAcceleration),
+    OnCommand(ID_ROTATE, &VideoSession::OnRotate, &VideoSession::OnUpdateRotate),
+    OnCommandRange(ID_ROTATION_NORMAL, ID_ROTATION_NORMAL, &VideoSession::OnRotation, &VideoSession::OnUpdateRotation),
+    OnCommandRange(ID_ROTATION_LEFT, ID_ROTATION_RIGHT, &VideoSession::OnRotation, &VideoSession::OnUpdateRotation),
+};
+
+VideoSession::VideoSession(VideoGraph& video, SourceDevice& device) : video_(video), device_(device) {}
+
+void VideoSession::Attach(VideoHost* host, const SettingsRecord* settings)
+{
+    host_ = host;
+    settings_ = settings;
+}
+
+bool VideoSession::HandleCommand(UINT id, CCmdUI* ui)
+{
+    return DispatchCommand(this, kCommands, id, ui);
+}
+
+OpResult VideoSession::Open(RebuildMode mode)
+{
+    if (mode == RebuildMode::None)
+        return OpResult::Success();
+    const SettingsRecord& settings = *settings_;
+    SplitScreenState* split = host_->SplitState();
+    HWND clipping = host_->ClippingWindow();
+    HWND view = host_->VideoParent();
+
+    // A graph that will not stop is torn down or rebuilt below anyway.
+    IgnoreResult(video_.Stop());
+    video_.options.noVideoFilter = settings.noVideoFilter != 0;
+    video_.options.diag = settings.diag != 0;
+
+    switch (mode) {
+    case RebuildMode::Full:
+        device_.Close(false);
+        // Whatever the old graph leaves behind, the new build starts empty.
+        IgnoreResult(video_.TearDown());
+        RETURN_IF_NOT_OK(video_.Build(settings.inputFilter, clipping, split, view));
+        RETURN_IF_NOT_OK(device_.Open(video_.SourceName(), video_.SourceClassId()));
+        break;
+    case RebuildMode::Renderer:
+        RETURN_IF_NOT_OK(video_.RebuildRenderer(clipping, split, view));
+        break;
+    case RebuildMode::Reconnect:
+        RETURN_IF_NOT_OK(video_.Reconnect());
+        break;
+    default:
+        break;
+    }
+
+    if (CAllocator* presenter = video_.Presenter())
+        presenter->EndMagnifierRender();
+    RETURN_IF_NOT_OK(device_.SetDeinterlace(video_.wanted.deinterlace == DeinterlaceMode::ByDevice));
+
+    if (mode == RebuildMode::Full && device_.HasFullControl()) {
+        RETURN_IF_NOT_OK(device_.StartViewing());
+        // The new filter takes the view's picture values again; a value it
+        // refuses leaves its default, which the sliders then show.
+        IgnoreResult(video_.SetContrastCentre(video_.contrastCentre));
+        IgnoreResult(video_.SetContrastWidth(video_.contrastWidth));
+        IgnoreResult(video_.SetColourCombination(video_.colourCombination));
+        IgnoreResult(video_.SetReadingMode(video_.readingMode));
+        // The slider bars show the new camera's values.
+        device_.ShowControls();
+    }
+
+    const OpResult result = video_.Run();
+    if (result.IsOk())
+        ::RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return result;
+}
+
+OpResult VideoSession::Close(bool parkCamera)
+{
+    // Closing is a clean-up: only the teardown's result is passed on.
+    IgnoreResult(video_.Stop());
+    device_.Close(parkCamera);
+    return video_.TearDown();
+}
+
+RebuildMode VideoSession::ReEvaluate()
+{
+    SplitScreenState* split = host_ ? host_->SplitState() : nullptr;
+    if (!split || !settings_)
+        return RebuildMode::None;
+    ConfigurationInputs inputs;
+    inputs.windowsMajorVersion = WindowsMajorVersion();
+    inputs.acceleratedVideoRenderer = settings_->acceleratedVideoRenderer;
+    inputs.noHardwareDeinterlacing = settings_->noHardwareDeinterlacing;
+    video_.ChooseConfiguration(*split, video_.SourceIsHdCapture(), inputs);
+    const RebuildMode mode = video_.GetRebuildMode();
+    if (mode != RebuildMode::None) {
+        const OpResult result = Open(mode);
+        if (!result.IsOk())
+            AfxReportFailure(result);
+    }
+    // Said once, in the status bar and not in a box: the picture is there,
+    // only slower to draw, and nothing is the user's to fix right now.
+    if (video_.TakeAccelerationNotice())
+        host_->ShowStatus(LoadResString(IDS_ACCELERATION_UNAVAILABLE));
+    return mode;
+}
+
+void VideoSession::SetRotation(uint8_t rotation)
+{
+    video_.wanted.rotation = rotation;
+    ReEvaluate();
+}
+
+void VideoSession::OnVideoAcceleration()
+{
+    video_.wanted.accelerated = !video_.wanted.accelerated;
+    ReEvaluate();
+}
+
+void VideoSession::OnUpdateVideoAcceleration(CCmdUI* ui)
+{
+    const SplitScreenState* split = host_ ? host_->SplitState() : nullptr;
+    ui->Enable(split && IsAccelerationCommandEnabled(split->zoomText.enabled, split->bridgePresent));
+    ui->SetCheck(video_.wanted.accelerated ? 1 : 0);
+}
+
+void VideoSession::OnRotate()
+{
+    SetRotation(NextRotation(video_.wanted.rotation));
+}
+
+void VideoSession::OnRotation(UINT id)
+{
+    switch (id) {
+    case ID_ROTATION_NORMAL:
+        SetRotation(0);
+        break;
+    case ID_ROTATION_LEFT:
+        SetRotation(1);
+        break;
+    case ID_ROTATION_UPSIDE_DOWN:
+        SetRotation(2);
+        break;
+    case ID_ROTATION_RIGHT:
+        SetRotation(3);
+        break;
+    default:
+        break;
+    }
+}
+
+void VideoSession::OnUpdateRotate(CCmdUI* ui)
+{
+    ui->Enable(device_.HasFullControl());
+}
+
+void VideoSession::OnUpdateRotation(CCmdUI* ui)
+{
+    static constexpr UINT kIds[] = {ID_ROTATION_NORMAL, ID_ROTATION_LEFT, ID_ROTATION_UPSIDE_DOWN, ID_ROTATION_RIGHT};
+    ui->Enable(device_.HasFullControl());
+    ui->SetCheck(video_.wanted.rotation < 4 && kIds[video_.wanted.rotation] == ui->Id() ? 1 : 0);
+}

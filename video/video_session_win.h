@@ -1,0 +1,99 @@
+// VideoSession: the video life cycle of the view and the commands that
+// change the wanted set-up (video acceleration, rotation).
+//
+// It decides the wanted set-up for the current situation, carries a
+// rebuild out together with the camera behind the source, runs the graph,
+// and closes it all again. The view owns one and routes the video
+// configuration commands here; the session borrows the view's graph, asks
+// its host for the windows and the split-screen record, and reaches the
+// camera only through SourceDevice, which camera/ implements.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "common/op_result.h"
+#include "common/settings_record.h"
+#include "framework/command.h"
+#include "magnifier/split_screen_state.h"
+#include "video/video_graph_win.h"
+
+// The camera behind the capture source, as the video life cycle drives it.
+class SourceDevice {
+public:
+    // Identifies and prepares the device behind the source now in the graph.
+    virtual OpResult Open(const std::wstring& sourceName, const CLSID& sourceClassId) = 0;
+    // Lets the device go; with `park` a camera under full control is first
+    // told that the viewer has gone (viewer-active and lights off).
+    virtual void Close(bool park) = 0;
+    virtual OpResult SetDeinterlace(bool byDevice) = 0;
+    // A camera under full control (its commands and controls take part).
+    virtual bool HasFullControl() const = 0;
+    // After a full build with such a camera: viewer active, zoom limits.
+    virtual OpResult StartViewing() = 0;
+    // After the new filter has the picture values again: the controls show
+    // the new camera's values.
+    virtual void ShowControls() = 0;
+
+protected:
+    ~SourceDevice() = default;
+};
+
+// What the session needs of the window that hosts it.
+class VideoHost {
+public:
+    // The window the video window sits in, redrawn after a build.
+    virtual HWND VideoParent() const = 0;
+    // The frame's split-screen record and clipping window; null while the
+    // host has no frame.
+    virtual SplitScreenState* SplitState() = 0;
+    virtual HWND ClippingWindow() const = 0;
+    // A one-line note for the user in the status bar.
+    virtual void ShowStatus(const std::wstring& text) = 0;
+
+protected:
+    ~VideoHost() = default;
+};
+
+class VideoSession {
+public:
+    VideoSession(VideoGraph& video, SourceDevice& device);
+    VideoSession(const VideoSession&) = delete;
+    VideoSession& operator=(const VideoSession&) = delete;
+
+    // The host and the settings the builds read; nothing is evaluated
+    // before both are there.
+    void Attach(VideoHost* host, const SettingsRecord* settings);
+
+    // Decides the wanted set-up for the current situation and rebuilds what
+    // it needs; a failure is reported. Returns what was rebuilt.
+    RebuildMode ReEvaluate();
+    // Stops the video and closes the camera; with `parkCamera` the camera
+    // is told the viewer has gone.
+    OpResult Close(bool parkCamera);
+
+    // A command or update request for one of the video configuration ids;
+    // false for any other id.
+    bool HandleCommand(UINT id, CCmdUI* ui);
+
+private:
+    static const CommandEntry<VideoSession> kCommands[];
+
+    // Carries a rebuild out, together with the camera, and runs the graph.
+    OpResult Open(RebuildMode mode);
+    // Stores the rotation and re-evaluates.
+    void SetRotation(uint8_t rotation);
+
+    void OnVideoAcceleration();
+    void OnUpdateVideoAcceleration(CCmdUI* ui);
+    void OnRotate();
+    void OnRotation(UINT id);
+    void OnUpdateRotate(CCmdUI* ui);
+    void OnUpdateRotation(CCmdUI* ui);
+
+    VideoGraph& video_;
+    SourceDevice& device_;
+    VideoHost* host_ = nullptr;
+    const SettingsRecord* settings_ = nullptr;
+};
