@@ -12,7 +12,6 @@ using orvel::dshow::CMediaType;
 using orvel::dshow::CUnknown;
 using orvel::dshow::DeleteMediaType;
 using orvel::dshow::VideoBitmapHeader;
-using orvel::dshow::GetInterface;
 
 static_assert(sizeof(VIDEOINFOHEADER) == 88);
 static_assert(sizeof(VIDEOINFOHEADER2) == 112);
@@ -155,7 +154,7 @@ CUnknown* COrvelVideoFilter::CreateInstance(IUnknown* outer, HRESULT* result)
 }
 
 COrvelVideoFilter::COrvelVideoFilter(IUnknown* outer)
-    : CTransformFilter(outer, CLSID_OrvelVideoFilter),
+    : WithInterfaces(outer, CLSID_OrvelVideoFilter),
       tables_(new (std::nothrow) LevelTables)
 {
     // No frame can run yet, so the first tables are built in place.
@@ -164,21 +163,6 @@ COrvelVideoFilter::COrvelVideoFilter(IUnknown* outer)
 }
 
 COrvelVideoFilter::~COrvelVideoFilter() = default;
-
-HRESULT STDMETHODCALLTYPE COrvelVideoFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IBaseFilter)
-        return GetInterface(static_cast<IBaseFilter*>(this), ppv);
-    if (riid == IID_IAMovieSetup)
-        return GetInterface(static_cast<IAMovieSetup*>(this), ppv);
-    if (riid == IID_IOrvelVideoFilter)
-        return GetInterface(static_cast<IOrvelVideoFilter*>(this), ppv);
-    if (riid == IID_IPersist || riid == IID_IPersistStream)
-        return GetInterface(static_cast<IPersistStream*>(this), ppv);
-    return CTransformFilter::NonDelegatingQueryInterface(riid, ppv);
-}
 
 HRESULT STDMETHODCALLTYPE COrvelVideoFilter::GetClassID(CLSID* clsid)
 {

@@ -79,7 +79,7 @@ const std::vector<DemoCapability>& DemoCapabilities(bool hd) {
 // CDemoCameraPin
 
 CDemoCameraPin::CDemoCameraPin(CDemoCamera* filter)
-    : CSourceStream(filter, L"Capture"),
+    : PinWithInterfaces(filter, L"Capture"),
       camera_(filter),
       hd_(filter->IsHd()),
       stop_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
@@ -89,16 +89,6 @@ CDemoCameraPin::~CDemoCameraPin() {
     Inactive();
     if (stop_)
         ::CloseHandle(stop_);
-}
-
-HRESULT STDMETHODCALLTYPE CDemoCameraPin::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IAMStreamConfig)
-        return dshow::GetInterface(static_cast<IAMStreamConfig*>(this), ppv);
-    if (riid == IID_IKsPropertySet)
-        return dshow::GetInterface(static_cast<IKsPropertySet*>(this), ppv);
-    return CSourceStream::QueryInterface(riid, ppv);
 }
 
 //--- Formats ---------------------------------------------------------------
@@ -494,24 +484,20 @@ dshow::CUnknown* CDemoCamera::CreateHd(IUnknown* outer, HRESULT* result) {
 }
 
 CDemoCamera::CDemoCamera(IUnknown* outer, bool hd)
-    : CSourceFilter(outer, hd ? CLSID_HdCaptureSource : CLSID_OrvelDemoCamera), hd_(hd) {
+    : WithInterfaces(outer, hd ? CLSID_HdCaptureSource : CLSID_OrvelDemoCamera), hd_(hd) {
     AddPin(std::make_unique<CDemoCameraPin>(this));
 }
 
 HRESULT STDMETHODCALLTYPE CDemoCamera::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (!ppv)
         return E_POINTER;
-    if (riid == IID_IAMVideoProcAmp && !hd_)
-        return dshow::GetInterface(static_cast<IAMVideoProcAmp*>(this), ppv);
-    if (riid == IID_IBridgeControl && !hd_)
-        return dshow::GetInterface(static_cast<IBridgeControl*>(this), ppv);
-    if (riid == IID_IHdCaptureSourcePrivate && hd_)
-        return dshow::GetInterface(static_cast<IHdCaptureSourcePrivate*>(this), ppv);
-    if (riid == IID_IPersistPropertyBag)
-        return dshow::GetInterface(static_cast<IPersistPropertyBag*>(this), ppv);
-    if (riid == IID_IAMFilterMiscFlags)
-        return dshow::GetInterface(static_cast<IAMFilterMiscFlags*>(this), ppv);
-    return CSourceFilter::NonDelegatingQueryInterface(riid, ppv);
+    const bool otherKind = hd_ ? riid == IID_IAMVideoProcAmp || riid == IID_IBridgeControl
+                               : riid == IID_IHdCaptureSourcePrivate;
+    if (otherKind) {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    return WithInterfaces::NonDelegatingQueryInterface(riid, ppv);
 }
 
 HRESULT STDMETHODCALLTYPE CDemoCamera::GetClassID(CLSID* clsid) { return CSourceFilter::GetClassID(clsid); }

@@ -40,15 +40,12 @@ struct DemoCapability {
 // The capabilities of the demo camera (`hd` false) or the HD filter.
 const std::vector<DemoCapability>& DemoCapabilities(bool hd);
 
-class CDemoCameraPin final : public dshow::CSourceStream, public IAMStreamConfig, public IKsPropertySet {
+// Answers IAMStreamConfig and IKsPropertySet besides IPin.
+class CDemoCameraPin final
+    : public dshow::PinWithInterfaces<dshow::CSourceStream, IAMStreamConfig, IKsPropertySet> {
 public:
     explicit CDemoCameraPin(CDemoCamera* filter);
     ~CDemoCameraPin() override;
-
-    // IUnknown: the pin's, plus IAMStreamConfig and IKsPropertySet.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return CSourceStream::AddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return CSourceStream::Release(); }
 
     // IAMStreamConfig
     HRESULT STDMETHODCALLTYPE SetFormat(AM_MEDIA_TYPE* mt) override;
@@ -108,19 +105,17 @@ private:
     ULONGLONG lastPlugCheck_ = 0;
 };
 
-class CDemoCamera final : public dshow::CSourceFilter,
-                          public IAMVideoProcAmp,
-                          public IBridgeControl,
-                          public IPersistPropertyBag,
-                          public IAMFilterMiscFlags,
-                          public IHdCaptureSourcePrivate {
+class CDemoCamera final
+    : public dshow::WithInterfaces<dshow::CSourceFilter, IAMVideoProcAmp, IBridgeControl, IPersistPropertyBag,
+                                   IAMFilterMiscFlags, IHdCaptureSourcePrivate> {
 public:
     static dshow::CUnknown* CreateDemo(IUnknown* outer, HRESULT* result);
     static dshow::CUnknown* CreateHd(IUnknown* outer, HRESULT* result);
 
     CDemoCamera(IUnknown* outer, bool hd);
 
-    ORVEL_DECLARE_IUNKNOWN
+    // The demo camera answers the picture controls and IBridgeControl, the
+    // HD filter its private interface instead; both the rest of the list.
     HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
     // IPersist, for IBaseFilter and IPersistPropertyBag alike.
     HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;

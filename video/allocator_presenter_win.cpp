@@ -68,38 +68,6 @@ void CAllocator::ReleaseSurfaces()
 }
 
 //---------------------------------------------------------------------------
-// IUnknown
-
-HRESULT CAllocator::QueryInterface(REFIID riid, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (IsEqualIID(riid, IID_IVMRSurfaceAllocator9) || IsEqualIID(riid, IID_IUnknown)) {
-        *object = static_cast<IVMRSurfaceAllocator9*>(this);
-    } else if (IsEqualIID(riid, IID_IVMRImagePresenter9)) {
-        *object = static_cast<IVMRImagePresenter9*>(this);
-    } else {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-ULONG CAllocator::AddRef()
-{
-    return static_cast<ULONG>(++refCount_);
-}
-
-ULONG CAllocator::Release()
-{
-    const LONG count = --refCount_;
-    if (count == 0)
-        delete this;
-    return static_cast<ULONG>(count);
-}
-
-//---------------------------------------------------------------------------
 // IVMRSurfaceAllocator9
 
 HRESULT CAllocator::AdviseNotify(IVMRSurfaceAllocatorNotify9* notify)

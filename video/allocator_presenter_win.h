@@ -14,22 +14,20 @@
 #include <mutex>
 #include <vector>
 
+#include "framework/com_object.h"
 #include "video/dshow_interfaces.h"
 #include "video/video_types.h"
 
 class VideoGraph;
 
-class CAllocator : public IVMRSurfaceAllocator9, public IVMRImagePresenter9 {
+// Created with `new`, which gives the creator its one reference; IUnknown
+// is the IVMRSurfaceAllocator9.
+class CAllocator : public orvel::com::ComObject<IVMRSurfaceAllocator9, IVMRImagePresenter9> {
 public:
     // `status` receives E_INVALIDARG for a window handle that is no window,
     // E_FAIL without Direct3D, else the result of creating the device.
     CAllocator(HRESULT* status, HWND window, VideoGraph* owner);
-    virtual ~CAllocator();
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
+    ~CAllocator() override;
 
     // IVMRSurfaceAllocator9
     HRESULT STDMETHODCALLTYPE InitializeDevice(DWORD_PTR userId, VMR9AllocationInfo* info,
@@ -64,7 +62,6 @@ private:
     std::atomic<DWORD> videoHeight_{0};
     VideoGraph* owner_;
     HWND window_;
-    std::atomic<LONG> refCount_{1};
     Microsoft::WRL::ComPtr<IDirect3D9> d3d_;
     Microsoft::WRL::ComPtr<IDirect3DDevice9> device_;
     Microsoft::WRL::ComPtr<IVMRSurfaceAllocatorNotify9> notify_;

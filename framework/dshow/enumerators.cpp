@@ -12,40 +12,9 @@ using Microsoft::WRL::ComPtr;
 namespace {
 
 //---------------------------------------------------------------------------
-// Shared enumerator plumbing: a reference count of its own (an enumerator is
-// a separate object), counted as a live object of the module.
-template <class Interface>
-class CEnumBase : public Interface {
-public:
-    CEnumBase() { ModuleObjectCreated(); }
-    virtual ~CEnumBase() { ModuleObjectDestroyed(); }
-    CEnumBase(const CEnumBase&) = delete;
-    CEnumBase& operator=(const CEnumBase&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == __uuidof(Interface))
-            return GetInterface(static_cast<Interface*>(this), ppv);
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ::InterlockedIncrement(&refs_); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const LONG refs = ::InterlockedDecrement(&refs_);
-        if (refs == 0)
-            delete this;
-        return static_cast<ULONG>(refs);
-    }
-
-private:
-    LONG refs_ = 1;
-};
-
-//---------------------------------------------------------------------------
-class CEnumPins final : public CEnumBase<IEnumPins> {
+// Each enumerator is an object of its own, counted as a live object of the
+// module.
+class CEnumPins final : public com::ComObject<IEnumPins> {
 public:
     CEnumPins(CBaseFilter* filter, ULONG position) : filter_(filter), position_(position)
     {
@@ -92,12 +61,13 @@ public:
     }
 
 private:
+    ModuleObjectCount moduleObject_;
     CBaseFilter* filter_;
     ULONG position_;
 };
 
 //---------------------------------------------------------------------------
-class CEnumMediaTypes final : public CEnumBase<IEnumMediaTypes> {
+class CEnumMediaTypes final : public com::ComObject<IEnumMediaTypes> {
 public:
     CEnumMediaTypes(CBasePin* pin, ULONG position) : pin_(pin), position_(position)
     {
@@ -156,6 +126,7 @@ public:
     }
 
 private:
+    ModuleObjectCount moduleObject_;
     CBasePin* pin_;
     ULONG position_;
 };
