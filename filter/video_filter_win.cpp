@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 #include <new>
+#include <utility>
 
 using orvel::dshow::CAutoLock;
 using orvel::dshow::CMediaType;
@@ -450,7 +451,7 @@ HRESULT STDMETHODCALLTYPE COrvelVideoFilter::CopySnapshotToClipboard(HWND owner)
     // The pixels are copied under the receive lock; the clipboard is worked
     // without it, because emptying the clipboard waits for its previous
     // owner to answer, and the stream must not wait for another program.
-    HGLOBAL block = nullptr;
+    UniqueGlobal block;
     {
         CAutoLock receive(ReceiveLock());
         if (snapshot_.Empty())
@@ -458,7 +459,7 @@ HRESULT STDMETHODCALLTYPE COrvelVideoFilter::CopySnapshotToClipboard(HWND owner)
         block = CreateDibBlock(snapshot_);
     }
     RETURN_HR_IF(E_FAIL, !block);
-    return PutDibOnClipboard(owner, block);
+    return PutDibOnClipboard(owner, std::move(block));
 }
 
 HRESULT STDMETHODCALLTYPE COrvelVideoFilter::SetFrameCallback(BOOLEAN enable,

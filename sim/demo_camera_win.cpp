@@ -87,8 +87,6 @@ CDemoCameraPin::CDemoCameraPin(CDemoCamera* filter)
 CDemoCameraPin::~CDemoCameraPin() {
     // The thread must be gone before the event it waits on.
     Inactive();
-    if (stop_)
-        ::CloseHandle(stop_);
 }
 
 //--- Formats ---------------------------------------------------------------
@@ -315,7 +313,7 @@ HRESULT CDemoCameraPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PRO
 
 HRESULT CDemoCameraPin::Active() {
     RETURN_HR_IF(E_OUTOFMEMORY, !stop_);
-    ::ResetEvent(stop_);
+    ::ResetEvent(stop_.Get());
     {
         // Called under the filter lock, which GetSyncSource takes again.
         ComPtr<IReferenceClock> clock;
@@ -329,7 +327,7 @@ HRESULT CDemoCameraPin::Active() {
 
 HRESULT CDemoCameraPin::Inactive() {
     if (stop_)
-        ::SetEvent(stop_);
+        ::SetEvent(stop_.Get());
     const HRESULT hr = CSourceStream::Inactive();
     std::lock_guard lock(timingLock_);
     clock_.Reset();
@@ -382,7 +380,7 @@ REFERENCE_TIME CDemoCameraPin::Now() {
 
 bool CDemoCameraPin::WaitForFrame(REFERENCE_TIME due) {
     for (;;) {
-        if (::WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0)
+        if (::WaitForSingleObject(stop_.Get(), 0) == WAIT_OBJECT_0)
             return false;
         // The unplugged switch is another process's registry value: looked
         // at a few times a second, not for every frame.
@@ -392,14 +390,14 @@ bool CDemoCameraPin::WaitForFrame(REFERENCE_TIME due) {
             device_->RefreshUnplugged();
         }
         if (camera_->State() != State_Running || device_->Unplugged()) {
-            ::WaitForSingleObject(stop_, 20);
+            ::WaitForSingleObject(stop_.Get(), 20);
             continue;
         }
         const REFERENCE_TIME now = Now();
         if (now >= due)
             return true;
         const auto ms = static_cast<DWORD>(std::min<REFERENCE_TIME>((due - now + 9999) / 10000, 50));
-        ::WaitForSingleObject(stop_, ms);
+        ::WaitForSingleObject(stop_.Get(), ms);
     }
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "framework/dshow/source_filter.h"
+#include "framework/unique_handle.h"
 #include "sim/demo_picture.h"
 #include "sim/simulated_device_win.h"
 #include "sim/stand_in_interfaces_win.h"
@@ -93,7 +94,7 @@ private:
     std::mutex timingLock_;
     Microsoft::WRL::ComPtr<IReferenceClock> clock_;
     REFERENCE_TIME start_ = 0;
-    HANDLE stop_ = nullptr;  // set while the pin is being stopped
+    UniqueHandle stop_;  // set while the pin is being stopped
 
     // Streaming thread only.
     std::shared_ptr<SimulatedDevice> device_;

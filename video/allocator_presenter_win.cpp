@@ -1,5 +1,6 @@
 #include "video/allocator_presenter_win.h"
 
+#include "framework/unique_handle.h"
 #include "magnifier/render_notice_win.h"
 #include "video/video_graph_win.h"
 
@@ -175,22 +176,20 @@ HRESULT CAllocator::DrawFrame(VMR9PresentationInfo* info)
     const HRESULT hr = info->lpSurf->GetDC(&surfaceDc);
     if (FAILED(hr))
         return hr;
-    if (HDC screen = ::GetDC(nullptr)) {
+    if (const WindowDc screen(nullptr); screen) {
         if (clearPending_.load()) {
-            if (HBRUSH black = ::CreateSolidBrush(RGB(0, 0, 0))) {
+            if (const UniqueBrush black(::CreateSolidBrush(RGB(0, 0, 0))); black) {
                 const RECT area = {geometry.cameraArea.left, geometry.cameraArea.top, geometry.cameraArea.right,
                                    geometry.cameraArea.bottom};
-                ::FillRect(screen, &area, black);
-                ::DeleteObject(black);
+                ::FillRect(screen.Get(), &area, black.Get());
                 clearPending_ = false;
             }
         }
-        ::SetStretchBltMode(screen, COLORONCOLOR);
-        ::StretchBlt(screen, geometry.cameraWindowLeft + geometry.destRect.left,
+        ::SetStretchBltMode(screen.Get(), COLORONCOLOR);
+        ::StretchBlt(screen.Get(), geometry.cameraWindowLeft + geometry.destRect.left,
                      geometry.cameraWindowTop + geometry.destRect.top, geometry.destRect.Width(),
                      geometry.destRect.Height(), surfaceDc, geometry.sourceRect.left, geometry.sourceRect.top,
                      geometry.sourceRect.Width(), geometry.sourceRect.Height(), SRCCOPY);
-        ::ReleaseDC(nullptr, screen);
     }
     info->lpSurf->ReleaseDC(surfaceDc);
     return S_OK;
