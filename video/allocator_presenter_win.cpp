@@ -60,12 +60,8 @@ HRESULT CAllocator::CreateDevice()
 void CAllocator::ReleaseSurfaces()
 {
     std::lock_guard<std::mutex> lock(surfacesLock_);
-    for (IDirect3DSurface9*& surface : surfaces_) {
-        if (surface) {
-            surface->Release();
-            surface = nullptr;
-        }
-    }
+    for (auto& surface : surfaces_)
+        surface.Reset();
 }
 
 //---------------------------------------------------------------------------
@@ -98,7 +94,13 @@ HRESULT CAllocator::InitializeDevice(DWORD_PTR /*userId*/, VMR9AllocationInfo* i
     videoHeight_ = info->dwHeight;
     if (surfaces_.empty())
         return E_INVALIDARG;
-    return notify_->AllocateSurfaceHelper(info, buffers, surfaces_.data());
+    // The renderer fills an array of plain pointers, each with one
+    // reference, which the entries then own.
+    std::vector<IDirect3DSurface9*> allocated(surfaces_.size(), nullptr);
+    const HRESULT hr = notify_->AllocateSurfaceHelper(info, buffers, allocated.data());
+    for (size_t i = 0; i < allocated.size(); ++i)
+        surfaces_[i].Attach(allocated[i]);
+    return hr;
 }
 
 HRESULT CAllocator::TerminateDevice(DWORD_PTR /*userId*/)
@@ -116,9 +118,7 @@ HRESULT CAllocator::GetSurface(DWORD_PTR /*userId*/, DWORD index, DWORD /*flags*
     // An entry emptied by TerminateDevice and not refilled has nothing to give.
     if (index >= surfaces_.size() || !surfaces_[index])
         return E_FAIL;
-    *surface = surfaces_[index];
-    (*surface)->AddRef();
-    return S_OK;
+    return surfaces_[index].CopyTo(surface);
 }
 
 //---------------------------------------------------------------------------

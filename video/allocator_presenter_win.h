@@ -68,7 +68,7 @@ private:
     // The renderer allocates on the graph's thread and fetches on its
     // streaming thread.
     std::mutex surfacesLock_;
-    std::vector<IDirect3DSurface9*> surfaces_;  // one reference each; entries may be null
+    std::vector<Microsoft::WRL::ComPtr<IDirect3DSurface9>> surfaces_;  // entries may be empty
     Microsoft::WRL::ComPtr<IDirect3DSurface9> renderTarget_;
     // The magnifier that was told about the drawing thread.
     MagnifierKind announcedTo_ = MagnifierKind::None;

@@ -16,12 +16,10 @@ namespace {
 // module.
 class CEnumPins final : public com::ComObject<IEnumPins> {
 public:
-    CEnumPins(CBaseFilter* filter, ULONG position) : filter_(filter), position_(position)
+    CEnumPins(CBaseFilter* filter, ULONG position)
+        : filterReference_(filter->GetOwner()), filter_(filter), position_(position)
     {
-        // The filter's own IUnknown: keeps it alive while we walk it.
-        filter->GetOwner()->AddRef();
     }
-    ~CEnumPins() override { filter_->GetOwner()->Release(); }
 
     HRESULT STDMETHODCALLTYPE Next(ULONG count, IPin** pins, ULONG* fetched) override
     {
@@ -62,6 +60,8 @@ public:
 
 private:
     ModuleObjectCount moduleObject_;
+    // The filter's own IUnknown: keeps it alive while we walk it.
+    ComPtr<IUnknown> filterReference_;
     CBaseFilter* filter_;
     ULONG position_;
 };
@@ -69,11 +69,7 @@ private:
 //---------------------------------------------------------------------------
 class CEnumMediaTypes final : public com::ComObject<IEnumMediaTypes> {
 public:
-    CEnumMediaTypes(CBasePin* pin, ULONG position) : pin_(pin), position_(position)
-    {
-        pin->AddRef();
-    }
-    ~CEnumMediaTypes() override { pin_->Release(); }
+    CEnumMediaTypes(CBasePin* pin, ULONG position) : pinReference_(pin), pin_(pin), position_(position) {}
 
     HRESULT STDMETHODCALLTYPE Next(ULONG count, AM_MEDIA_TYPE** types, ULONG* fetched) override
     {
@@ -127,6 +123,8 @@ public:
 
 private:
     ModuleObjectCount moduleObject_;
+    // Keeps the pin, and so its filter, alive while we walk its types.
+    ComPtr<IPin> pinReference_;
     CBasePin* pin_;
     ULONG position_;
 };
