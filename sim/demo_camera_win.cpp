@@ -523,7 +523,7 @@ HRESULT CDemoCamera::ReconnectOutput(IPin* pin, const AM_MEDIA_TYPE* mt) {
     if (!graph)
         return S_OK;
     ComPtr<IFilterGraph2> graph2;
-    if (SUCCEEDED(graph->QueryInterface(IID_IFilterGraph2, reinterpret_cast<void**>(graph2.GetAddressOf()))))
+    if (SUCCEEDED(graph->QueryInterface(IID_PPV_ARGS(&graph2))))
         return graph2->ReconnectEx(pin, mt);
     return graph->Reconnect(pin);
 }

@@ -31,7 +31,7 @@ void Fail(const wchar_t* what, HRESULT hr) {
 // The format the program would choose.
 void ChooseFormat(IPin* pin, bool hd) {
     ComPtr<IAMStreamConfig> config;
-    if (FAILED(pin->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void**>(config.GetAddressOf()))))
+    if (FAILED(pin->QueryInterface(IID_PPV_ARGS(&config))))
         return;
     int count = 0, size = 0;
     if (FAILED(config->GetNumberOfCapabilities(&count, &size)) || size != sizeof(VIDEO_STREAM_CONFIG_CAPS))

@@ -183,7 +183,7 @@ HRESULT CBaseFilter::NotifyEvent(long code, LONG_PTR param1, LONG_PTR param2)
     if (!graph)
         return S_FALSE;
     ComPtr<IMediaEventSink> sink;
-    RETURN_IF_FAILED(graph->QueryInterface(IID_IMediaEventSink, reinterpret_cast<void**>(sink.GetAddressOf())));
+    RETURN_IF_FAILED(graph->QueryInterface(IID_PPV_ARGS(&sink)));
     return sink->Notify(code, param1, param2);
 }
 
@@ -432,7 +432,7 @@ HRESULT CBaseOutputPin::CheckConnect(IPin* peer)
 {
     RETURN_IF_FAILED(CBasePin::CheckConnect(peer));
     ComPtr<IMemInputPin> input;
-    if (FAILED(peer->QueryInterface(IID_IMemInputPin, reinterpret_cast<void**>(input.GetAddressOf()))))
+    if (FAILED(peer->QueryInterface(IID_PPV_ARGS(&input))))
         return E_NOINTERFACE;
     memInput_ = input;
     return S_OK;
