@@ -78,10 +78,11 @@ struct INonDelegatingUnknown {
 // outer object when aggregated, else ourselves) and answers them in
 // NonDelegatingQueryInterface.
 //
-// The reference count starts at zero, not at the one of a ComObject: the
-// creator takes the first reference through NonDelegatingQueryInterface
-// (or NonDelegatingAddRef), as the class factory does, because an outer
-// object may only be handed the inner unknown.
+// The reference count starts at zero, where a ComObject's starts at one:
+// the first reference is the one the creator takes through the inner
+// unknown (NonDelegatingQueryInterface or NonDelegatingAddRef, as the class
+// factory does), since the interfaces of an aggregated object count on the
+// outer object instead.
 class CUnknown : public INonDelegatingUnknown {
 public:
     explicit CUnknown(IUnknown* outer);
