@@ -1,5 +1,8 @@
-// The capture driver's private control interface of the USB 28xx bridges,
-// as the program calls it. The method in the fourth place is never called.
+// IBridgeControl: the private control interface of the USB 28xx bridges'
+// capture driver, declared once for the program and the stand-in devices.
+//
+// After IUnknown one method the program never calls, then SetValue and
+// GetValue, each with a 32-bit property id and a pointer to the value.
 #pragma once
 
 #include <windows.h>
@@ -12,10 +15,12 @@ inline constexpr IID IID_IBridgeControl = {
 
 MIDL_INTERFACE("BE0AB5D2-3B9A-4E42-A05E-4A178B566C7C")
 IBridgeControl : public IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE Unused() = 0;
-    // Hands a value to the driver.
+    // 4th place: never called by the program; it takes the same arguments
+    // as its neighbours, so a stand-in can record a stray call.
+    virtual HRESULT STDMETHODCALLTYPE Reserved(ULONG propertyId, void* value) = 0;
+    // 5th place: hands a value to the driver.
     virtual HRESULT STDMETHODCALLTYPE SetValue(ULONG propertyId, void* value) = 0;
-    // Fetches a value from the driver.
+    // 6th place: fetches a value from the driver.
     virtual HRESULT STDMETHODCALLTYPE GetValue(ULONG propertyId, void* value) = 0;
 };
 #ifdef __CRT_UUID_DECL

@@ -1,5 +1,6 @@
 #include "camera/camera_device_win.h"
 
+#include "camera/dazzle_crossbar.h"
 #include "camera/device_identity.h"
 #include "resources/resource.h"
 #include "video/video_graph_win.h"
@@ -39,12 +40,12 @@ void RouteDazzleCrossbar()
 {
     ComPtr<IBaseFilter> crossbarFilter;
     if (FAILED(VideoGraph::FindFilterByFriendlyName(crossbarFilter.GetAddressOf(), AM_KSCATEGORY_CROSSBAR,
-                                                    L"Dazzle DVC100 Crossbar")) ||
+                                                    kDazzleCrossbarNameW)) ||
         !crossbarFilter)
         return;
     ComPtr<IAMCrossbar> crossbar;
     if (SUCCEEDED(crossbarFilter.As(&crossbar)))
-        crossbar->Route(0, 3);
+        crossbar->Route(kDazzleVideoDecoderOutput, kDazzleCompositeInput);
 }
 
 }  // namespace

@@ -36,6 +36,19 @@ void PutLe32(uint8_t* p, uint32_t v)
     PutLe16(p + 2, v >> 16);
 }
 
+// A GDI+ session (GdiplusStartup's token) and a GDI+ image, each ended
+// when its owner goes out of scope; the image before the session.
+struct GdiplusSessionTraits {
+    using Handle = ULONG_PTR;
+    static Handle Empty() { return 0; }
+    static void Close(Handle token) { Gdiplus::GdiplusShutdown(token); }
+};
+struct GdiplusImageTraits {
+    using Handle = Gdiplus::GpBitmap*;
+    static Handle Empty() { return nullptr; }
+    static void Close(Handle image) { Gdiplus::DllExports::GdipDisposeImage(image); }
+};
+
 bool WriteAll(HANDLE file, const void* data, size_t size)
 {
     const auto* p = static_cast<const uint8_t*>(data);
@@ -146,67 +159,63 @@ HRESULT WriteJpegFile(const wchar_t* path, const DibImage& image)
         TraceFailure(E_FAIL, "GdiplusStartup", __FILE__, __LINE__);
         return S_OK;
     }
+    const UniqueAny<GdiplusSessionTraits> session(token);
 
-    GpBitmap* bitmap = nullptr;
-    if (GdipCreateBitmapFromGdiDib(&image.info, image.pixels.get(), &bitmap) == Ok) {
-        UINT count = 0;
-        UINT bytes = 0;
-        bool saved = false;
-        if (GdipGetImageEncodersSize(&count, &bytes) == Ok && bytes > 0) {
-            // ImageCodecInfo entries plus the strings they point to.
-            std::vector<ImageCodecInfo> codecs(bytes / sizeof(ImageCodecInfo) + 1);
-            if (GdipGetImageEncoders(count, bytes, codecs.data()) == Ok) {
-                for (UINT i = 0; i < count; ++i) {
-                    if (codecs[i].MimeType && wcscmp(codecs[i].MimeType, L"image/jpeg") == 0) {
-                        saved = GdipSaveImageToFile(bitmap, path, &codecs[i].Clsid, nullptr) == Ok;
-                        break;
-                    }
+    GpBitmap* created = nullptr;
+    if (GdipCreateBitmapFromGdiDib(&image.info, image.pixels.get(), &created) != Ok) {
+        TraceFailure(E_FAIL, "GdipCreateBitmapFromGdiDib", __FILE__, __LINE__);
+        return S_OK;
+    }
+    const UniqueAny<GdiplusImageTraits> bitmap(created);
+    UINT count = 0;
+    UINT bytes = 0;
+    bool saved = false;
+    if (GdipGetImageEncodersSize(&count, &bytes) == Ok && bytes > 0) {
+        // ImageCodecInfo entries plus the strings they point to.
+        std::vector<ImageCodecInfo> codecs(bytes / sizeof(ImageCodecInfo) + 1);
+        if (GdipGetImageEncoders(count, bytes, codecs.data()) == Ok) {
+            for (UINT i = 0; i < count; ++i) {
+                if (codecs[i].MimeType && wcscmp(codecs[i].MimeType, L"image/jpeg") == 0) {
+                    saved = GdipSaveImageToFile(bitmap.Get(), path, &codecs[i].Clsid, nullptr) == Ok;
+                    break;
                 }
             }
         }
-        if (!saved)
-            TraceFailure(E_FAIL, "GdipSaveImageToFile", __FILE__, __LINE__);
-        GdipDisposeImage(bitmap);
-    } else {
-        TraceFailure(E_FAIL, "GdipCreateBitmapFromGdiDib", __FILE__, __LINE__);
     }
-    GdiplusShutdown(token);
+    if (!saved)
+        TraceFailure(E_FAIL, "GdipSaveImageToFile", __FILE__, __LINE__);
     return S_OK;
 }
 
-HGLOBAL CreateDibBlock(const DibImage& image)
+UniqueGlobal CreateDibBlock(const DibImage& image)
 {
     if (image.Empty())
-        return nullptr;
+        return {};
     const BITMAPINFOHEADER& h = image.info.bmiHeader;
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, h.biSize + image.size);
+    UniqueGlobal block(::GlobalAlloc(GMEM_MOVEABLE, h.biSize + image.size));
     if (!block)
-        return nullptr;
-    auto* p = static_cast<uint8_t*>(::GlobalLock(block));
-    if (!p) {
-        ::GlobalFree(block);
-        return nullptr;
+        return {};
+    {
+        GlobalLockScope lock(block.Get());
+        if (!lock)
+            return {};
+        auto* p = static_cast<uint8_t*>(lock.Data());
+        std::memcpy(p, &h, h.biSize);
+        std::memcpy(p + h.biSize, image.pixels.get(), image.size);
     }
-    std::memcpy(p, &h, h.biSize);
-    std::memcpy(p + h.biSize, image.pixels.get(), image.size);
-    ::GlobalUnlock(block);
     return block;
 }
 
-HRESULT PutDibOnClipboard(HWND owner, HGLOBAL block)
+HRESULT PutDibOnClipboard(HWND owner, UniqueGlobal block)
 {
     RETURN_HR_IF(E_FAIL, !block);
-    if (!::OpenClipboard(owner)) {
-        ::GlobalFree(block);
+    ClipboardScope clipboard(owner);
+    if (!clipboard)
         return E_FAIL;
-    }
     ::EmptyClipboard();
-    // On success the clipboard owns the block.
-    if (!::SetClipboardData(CF_DIB, block)) {
-        ::GlobalFree(block);
-        ::CloseClipboard();
+    if (!::SetClipboardData(CF_DIB, block.Get()))
         return E_FAIL;
-    }
-    ::CloseClipboard();
+    // The clipboard owns the block now.
+    block.Release();
     return S_OK;
 }

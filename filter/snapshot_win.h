@@ -4,6 +4,7 @@
 #pragma once
 
 #include "filter/transform.h"
+#include "framework/unique_handle.h"
 
 #include <windows.h>
 
@@ -48,10 +49,10 @@ HRESULT WriteBmpFile(const wchar_t* path, const DibImage& image);
 HRESULT WriteJpegFile(const wchar_t* path, const DibImage& image);
 
 // The CF_DIB form of the image: a movable global block with the info
-// header, then the pixels. Null when memory runs out.
-HGLOBAL CreateDibBlock(const DibImage& image);
+// header, then the pixels. Empty when memory runs out.
+UniqueGlobal CreateDibBlock(const DibImage& image);
 
 // Hands `block` (from CreateDibBlock) to the clipboard as CF_DIB, owned by
 // `owner`; the clipboard then owns the block, or it is freed on failure.
 // E_FAIL when the clipboard cannot be opened or refuses the data.
-HRESULT PutDibOnClipboard(HWND owner, HGLOBAL block);
+HRESULT PutDibOnClipboard(HWND owner, UniqueGlobal block);

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <cwchar>
 #include <new>
+#include <utility>
 
 using orvel::dshow::CAutoLock;
 using orvel::dshow::CMediaType;
 using orvel::dshow::CUnknown;
 using orvel::dshow::DeleteMediaType;
 using orvel::dshow::VideoBitmapHeader;
-using orvel::dshow::GetInterface;
 
 static_assert(sizeof(VIDEOINFOHEADER) == 88);
 static_assert(sizeof(VIDEOINFOHEADER2) == 112);
@@ -155,7 +155,7 @@ CUnknown* COrvelVideoFilter::CreateInstance(IUnknown* outer, HRESULT* result)
 }
 
 COrvelVideoFilter::COrvelVideoFilter(IUnknown* outer)
-    : CTransformFilter(outer, CLSID_OrvelVideoFilter),
+    : WithInterfaces(outer, CLSID_OrvelVideoFilter),
       tables_(new (std::nothrow) LevelTables)
 {
     // No frame can run yet, so the first tables are built in place.
@@ -164,21 +164,6 @@ COrvelVideoFilter::COrvelVideoFilter(IUnknown* outer)
 }
 
 COrvelVideoFilter::~COrvelVideoFilter() = default;
-
-HRESULT STDMETHODCALLTYPE COrvelVideoFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IBaseFilter)
-        return GetInterface(static_cast<IBaseFilter*>(this), ppv);
-    if (riid == IID_IAMovieSetup)
-        return GetInterface(static_cast<IAMovieSetup*>(this), ppv);
-    if (riid == IID_IOrvelVideoFilter)
-        return GetInterface(static_cast<IOrvelVideoFilter*>(this), ppv);
-    if (riid == IID_IPersist || riid == IID_IPersistStream)
-        return GetInterface(static_cast<IPersistStream*>(this), ppv);
-    return CTransformFilter::NonDelegatingQueryInterface(riid, ppv);
-}
 
 HRESULT STDMETHODCALLTYPE COrvelVideoFilter::GetClassID(CLSID* clsid)
 {
@@ -466,7 +451,7 @@ HRESULT STDMETHODCALLTYPE COrvelVideoFilter::CopySnapshotToClipboard(HWND owner)
     // The pixels are copied under the receive lock; the clipboard is worked
     // without it, because emptying the clipboard waits for its previous
     // owner to answer, and the stream must not wait for another program.
-    HGLOBAL block = nullptr;
+    UniqueGlobal block;
     {
         CAutoLock receive(ReceiveLock());
         if (snapshot_.Empty())
@@ -474,7 +459,7 @@ HRESULT STDMETHODCALLTYPE COrvelVideoFilter::CopySnapshotToClipboard(HWND owner)
         block = CreateDibBlock(snapshot_);
     }
     RETURN_HR_IF(E_FAIL, !block);
-    return PutDibOnClipboard(owner, block);
+    return PutDibOnClipboard(owner, std::move(block));
 }
 
 HRESULT STDMETHODCALLTYPE COrvelVideoFilter::SetFrameCallback(BOOLEAN enable,

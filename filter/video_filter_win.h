@@ -16,19 +16,18 @@
 // registration; implemented by the DLL, which knows its module.
 HRESULT UpdateOrvelVideoFilterRegistration(bool registering);
 
-class COrvelVideoFilter final : public orvel::dshow::CTransformFilter,
-                                public IOrvelVideoFilter,
-                                public orvel::dshow::CPersistStream,
-                                public IAMovieSetup {
+// IPersist is answered with the IPersistStream, as a filter that persists
+// its settings does.
+class COrvelVideoFilter final
+    : public orvel::dshow::WithInterfaces<
+          orvel::dshow::CTransformFilter, IOrvelVideoFilter,
+          orvel::com::Via<orvel::dshow::CPersistStream, IPersistStream, IPersist>, IAMovieSetup> {
 public:
     // The class factory's creation function.
     static orvel::dshow::CUnknown* CreateInstance(IUnknown* outer, HRESULT* result);
 
     explicit COrvelVideoFilter(IUnknown* outer);
     ~COrvelVideoFilter() override;
-
-    ORVEL_DECLARE_IUNKNOWN
-    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
     // IPersist, for IBaseFilter and IPersistStream alike.
     HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;

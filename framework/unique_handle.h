@@ -1,5 +1,8 @@
 // UniqueAny<Traits>: a move-only owner of one handle. The traits name the
 // empty value and the close function, so nothing is ever closed twice.
+// Beside it, scoped owners of what is given back rather than closed: a
+// window's device context, a selection into a DC, a lock on global
+// memory and the open clipboard.
 #pragma once
 
 #include <windows.h>
@@ -75,11 +78,14 @@ struct MenuTraits {
     static Handle Empty() { return nullptr; }
     static void Close(Handle h) { ::DestroyMenu(h); }
 };
-struct GdiObjectTraits {
-    using Handle = HGDIOBJ;
+// Any GDI object, in the handle type it was created as.
+template <class H>
+struct GdiTraits {
+    using Handle = H;
     static Handle Empty() { return nullptr; }
     static void Close(Handle h) { ::DeleteObject(h); }
 };
+using GdiObjectTraits = GdiTraits<HGDIOBJ>;
 struct DcTraits {
     using Handle = HDC;
     static Handle Empty() { return nullptr; }
@@ -90,6 +96,13 @@ struct ModuleTraits {
     static Handle Empty() { return nullptr; }
     static void Close(Handle h) { ::FreeLibrary(h); }
 };
+// A global memory block (GlobalAlloc); one handed to the clipboard is
+// released from its owner, not freed.
+struct GlobalTraits {
+    using Handle = HGLOBAL;
+    static Handle Empty() { return nullptr; }
+    static void Close(Handle h) { ::GlobalFree(h); }
+};
 
 using UniqueHandle = UniqueAny<HandleTraits>;
 using UniqueFile = UniqueAny<FileHandleTraits>;
@@ -97,8 +110,33 @@ using UniqueRegKey = UniqueAny<RegKeyTraits>;
 using UniqueHook = UniqueAny<HookTraits>;
 using UniqueMenu = UniqueAny<MenuTraits>;
 using UniqueGdiObj = UniqueAny<GdiObjectTraits>;
+using UniqueFont = UniqueAny<GdiTraits<HFONT>>;
+using UniqueBitmap = UniqueAny<GdiTraits<HBITMAP>>;
+using UniqueBrush = UniqueAny<GdiTraits<HBRUSH>>;
 using UniqueDc = UniqueAny<DcTraits>;
 using UniqueModule = UniqueAny<ModuleTraits>;
+using UniqueGlobal = UniqueAny<GlobalTraits>;
+
+// A window's device context (GetDC; null: the screen's) for one scope,
+// given back with ReleaseDC.
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) : window_(window), dc_(::GetDC(window)) {}
+    ~WindowDc()
+    {
+        if (dc_)
+            ::ReleaseDC(window_, dc_);
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+
+    HDC Get() const { return dc_; }
+    explicit operator bool() const { return dc_ != nullptr; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
 
 // Selects an object into a DC for one scope and puts the old one back.
 class SelectObjectRestorer {
@@ -115,4 +153,46 @@ public:
 private:
     HDC dc_;
     HGDIOBJ old_;
+};
+
+// A global memory block locked for one scope (GlobalLock/GlobalUnlock).
+class GlobalLockScope {
+public:
+    explicit GlobalLockScope(HGLOBAL block) : block_(block), data_(block ? ::GlobalLock(block) : nullptr) {}
+    ~GlobalLockScope()
+    {
+        if (data_)
+            ::GlobalUnlock(block_);
+    }
+    GlobalLockScope(const GlobalLockScope&) = delete;
+    GlobalLockScope& operator=(const GlobalLockScope&) = delete;
+
+    // The block's memory; null when it could not be locked.
+    void* Data() const { return data_; }
+    explicit operator bool() const { return data_ != nullptr; }
+
+private:
+    HGLOBAL block_;
+    void* data_;
+};
+
+// The clipboard, opened by `owner` for one scope (OpenClipboard /
+// CloseClipboard). Other programs cannot use the clipboard while it is
+// open, so the scope is kept short.
+class ClipboardScope {
+public:
+    explicit ClipboardScope(HWND owner) : open_(::OpenClipboard(owner) != FALSE) {}
+    ~ClipboardScope()
+    {
+        if (open_)
+            ::CloseClipboard();
+    }
+    ClipboardScope(const ClipboardScope&) = delete;
+    ClipboardScope& operator=(const ClipboardScope&) = delete;
+
+    // False when another window holds the clipboard open.
+    explicit operator bool() const { return open_; }
+
+private:
+    bool open_;
 };

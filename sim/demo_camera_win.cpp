@@ -79,7 +79,7 @@ const std::vector<DemoCapability>& DemoCapabilities(bool hd) {
 // CDemoCameraPin
 
 CDemoCameraPin::CDemoCameraPin(CDemoCamera* filter)
-    : CSourceStream(filter, L"Capture"),
+    : PinWithInterfaces(filter, L"Capture"),
       camera_(filter),
       hd_(filter->IsHd()),
       stop_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
@@ -87,18 +87,6 @@ CDemoCameraPin::CDemoCameraPin(CDemoCamera* filter)
 CDemoCameraPin::~CDemoCameraPin() {
     // The thread must be gone before the event it waits on.
     Inactive();
-    if (stop_)
-        ::CloseHandle(stop_);
-}
-
-HRESULT STDMETHODCALLTYPE CDemoCameraPin::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IAMStreamConfig)
-        return dshow::GetInterface(static_cast<IAMStreamConfig*>(this), ppv);
-    if (riid == IID_IKsPropertySet)
-        return dshow::GetInterface(static_cast<IKsPropertySet*>(this), ppv);
-    return CSourceStream::QueryInterface(riid, ppv);
 }
 
 //--- Formats ---------------------------------------------------------------
@@ -325,7 +313,7 @@ HRESULT CDemoCameraPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PRO
 
 HRESULT CDemoCameraPin::Active() {
     RETURN_HR_IF(E_OUTOFMEMORY, !stop_);
-    ::ResetEvent(stop_);
+    ::ResetEvent(stop_.Get());
     {
         // Called under the filter lock, which GetSyncSource takes again.
         ComPtr<IReferenceClock> clock;
@@ -339,7 +327,7 @@ HRESULT CDemoCameraPin::Active() {
 
 HRESULT CDemoCameraPin::Inactive() {
     if (stop_)
-        ::SetEvent(stop_);
+        ::SetEvent(stop_.Get());
     const HRESULT hr = CSourceStream::Inactive();
     std::lock_guard lock(timingLock_);
     clock_.Reset();
@@ -392,7 +380,7 @@ REFERENCE_TIME CDemoCameraPin::Now() {
 
 bool CDemoCameraPin::WaitForFrame(REFERENCE_TIME due) {
     for (;;) {
-        if (::WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0)
+        if (::WaitForSingleObject(stop_.Get(), 0) == WAIT_OBJECT_0)
             return false;
         // The unplugged switch is another process's registry value: looked
         // at a few times a second, not for every frame.
@@ -402,14 +390,14 @@ bool CDemoCameraPin::WaitForFrame(REFERENCE_TIME due) {
             device_->RefreshUnplugged();
         }
         if (camera_->State() != State_Running || device_->Unplugged()) {
-            ::WaitForSingleObject(stop_, 20);
+            ::WaitForSingleObject(stop_.Get(), 20);
             continue;
         }
         const REFERENCE_TIME now = Now();
         if (now >= due)
             return true;
         const auto ms = static_cast<DWORD>(std::min<REFERENCE_TIME>((due - now + 9999) / 10000, 50));
-        ::WaitForSingleObject(stop_, ms);
+        ::WaitForSingleObject(stop_.Get(), ms);
     }
 }
 
@@ -494,24 +482,20 @@ dshow::CUnknown* CDemoCamera::CreateHd(IUnknown* outer, HRESULT* result) {
 }
 
 CDemoCamera::CDemoCamera(IUnknown* outer, bool hd)
-    : CSourceFilter(outer, hd ? CLSID_HdCaptureSource : CLSID_OrvelDemoCamera), hd_(hd) {
+    : WithInterfaces(outer, hd ? CLSID_HdCaptureSource : CLSID_OrvelDemoCamera), hd_(hd) {
     AddPin(std::make_unique<CDemoCameraPin>(this));
 }
 
 HRESULT STDMETHODCALLTYPE CDemoCamera::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (!ppv)
         return E_POINTER;
-    if (riid == IID_IAMVideoProcAmp && !hd_)
-        return dshow::GetInterface(static_cast<IAMVideoProcAmp*>(this), ppv);
-    if (riid == IID_IBridgeControl && !hd_)
-        return dshow::GetInterface(static_cast<IBridgeControl*>(this), ppv);
-    if (riid == IID_IHdCaptureSourcePrivate && hd_)
-        return dshow::GetInterface(static_cast<IHdCaptureSourcePrivate*>(this), ppv);
-    if (riid == IID_IPersistPropertyBag)
-        return dshow::GetInterface(static_cast<IPersistPropertyBag*>(this), ppv);
-    if (riid == IID_IAMFilterMiscFlags)
-        return dshow::GetInterface(static_cast<IAMFilterMiscFlags*>(this), ppv);
-    return CSourceFilter::NonDelegatingQueryInterface(riid, ppv);
+    const bool otherKind = hd_ ? riid == IID_IAMVideoProcAmp || riid == IID_IBridgeControl
+                               : riid == IID_IHdCaptureSourcePrivate;
+    if (otherKind) {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    return WithInterfaces::NonDelegatingQueryInterface(riid, ppv);
 }
 
 HRESULT STDMETHODCALLTYPE CDemoCamera::GetClassID(CLSID* clsid) { return CSourceFilter::GetClassID(clsid); }
@@ -539,7 +523,7 @@ HRESULT CDemoCamera::ReconnectOutput(IPin* pin, const AM_MEDIA_TYPE* mt) {
     if (!graph)
         return S_OK;
     ComPtr<IFilterGraph2> graph2;
-    if (SUCCEEDED(graph->QueryInterface(IID_IFilterGraph2, reinterpret_cast<void**>(graph2.GetAddressOf()))))
+    if (SUCCEEDED(graph->QueryInterface(IID_PPV_ARGS(&graph2))))
         return graph2->ReconnectEx(pin, mt);
     return graph->Reconnect(pin);
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "framework/dshow/source_filter.h"
+#include "framework/unique_handle.h"
 #include "sim/demo_picture.h"
 #include "sim/simulated_device_win.h"
 #include "sim/stand_in_interfaces_win.h"
@@ -40,15 +41,12 @@ struct DemoCapability {
 // The capabilities of the demo camera (`hd` false) or the HD filter.
 const std::vector<DemoCapability>& DemoCapabilities(bool hd);
 
-class CDemoCameraPin final : public dshow::CSourceStream, public IAMStreamConfig, public IKsPropertySet {
+// Answers IAMStreamConfig and IKsPropertySet besides IPin.
+class CDemoCameraPin final
+    : public dshow::PinWithInterfaces<dshow::CSourceStream, IAMStreamConfig, IKsPropertySet> {
 public:
     explicit CDemoCameraPin(CDemoCamera* filter);
     ~CDemoCameraPin() override;
-
-    // IUnknown: the pin's, plus IAMStreamConfig and IKsPropertySet.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return CSourceStream::AddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return CSourceStream::Release(); }
 
     // IAMStreamConfig
     HRESULT STDMETHODCALLTYPE SetFormat(AM_MEDIA_TYPE* mt) override;
@@ -96,7 +94,7 @@ private:
     std::mutex timingLock_;
     Microsoft::WRL::ComPtr<IReferenceClock> clock_;
     REFERENCE_TIME start_ = 0;
-    HANDLE stop_ = nullptr;  // set while the pin is being stopped
+    UniqueHandle stop_;  // set while the pin is being stopped
 
     // Streaming thread only.
     std::shared_ptr<SimulatedDevice> device_;
@@ -108,19 +106,17 @@ private:
     ULONGLONG lastPlugCheck_ = 0;
 };
 
-class CDemoCamera final : public dshow::CSourceFilter,
-                          public IAMVideoProcAmp,
-                          public IBridgeControl,
-                          public IPersistPropertyBag,
-                          public IAMFilterMiscFlags,
-                          public IHdCaptureSourcePrivate {
+class CDemoCamera final
+    : public dshow::WithInterfaces<dshow::CSourceFilter, IAMVideoProcAmp, IBridgeControl, IPersistPropertyBag,
+                                   IAMFilterMiscFlags, IHdCaptureSourcePrivate> {
 public:
     static dshow::CUnknown* CreateDemo(IUnknown* outer, HRESULT* result);
     static dshow::CUnknown* CreateHd(IUnknown* outer, HRESULT* result);
 
     CDemoCamera(IUnknown* outer, bool hd);
 
-    ORVEL_DECLARE_IUNKNOWN
+    // The demo camera answers the picture controls and IBridgeControl, the
+    // HD filter its private interface instead; both the rest of the list.
     HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
     // IPersist, for IBaseFilter and IPersistPropertyBag alike.
     HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;

@@ -15,17 +15,7 @@ dshow::CUnknown* CDemoCrossbar::Create(IUnknown* outer, HRESULT* result) {
     return crossbar;
 }
 
-CDemoCrossbar::CDemoCrossbar(IUnknown* outer) : CBaseFilter(outer, CLSID_OrvelDemoCrossbar) {}
-
-HRESULT STDMETHODCALLTYPE CDemoCrossbar::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IAMCrossbar)
-        return dshow::GetInterface(static_cast<IAMCrossbar*>(this), ppv);
-    if (riid == IID_IPersistPropertyBag)
-        return dshow::GetInterface(static_cast<IPersistPropertyBag*>(this), ppv);
-    return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
-}
+CDemoCrossbar::CDemoCrossbar(IUnknown* outer) : WithInterfaces(outer, CLSID_OrvelDemoCrossbar) {}
 
 HRESULT STDMETHODCALLTYPE CDemoCrossbar::GetClassID(CLSID* clsid) { return CBaseFilter::GetClassID(clsid); }
 

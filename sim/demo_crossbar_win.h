@@ -15,14 +15,11 @@
 
 namespace orvel::sim {
 
-class CDemoCrossbar final : public dshow::CBaseFilter, public IAMCrossbar, public IPersistPropertyBag {
+class CDemoCrossbar final : public dshow::WithInterfaces<dshow::CBaseFilter, IAMCrossbar, IPersistPropertyBag> {
 public:
     static dshow::CUnknown* Create(IUnknown* outer, HRESULT* result);
 
     explicit CDemoCrossbar(IUnknown* outer);
-
-    ORVEL_DECLARE_IUNKNOWN
-    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
     HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;
 
     int GetPinCount() override { return 0; }

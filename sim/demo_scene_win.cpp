@@ -27,27 +27,6 @@ constexpr const wchar_t* kParagraphs[] = {
 };
 constexpr const wchar_t* kCaption = L"Fig. 1  A summer day in the hills";
 
-struct FontTraits {
-    using Handle = HFONT;
-    static Handle Empty() { return nullptr; }
-    static void Close(Handle h) { ::DeleteObject(h); }
-};
-using UniqueFont = UniqueAny<FontTraits>;
-
-struct BitmapTraits {
-    using Handle = HBITMAP;
-    static Handle Empty() { return nullptr; }
-    static void Close(Handle h) { ::DeleteObject(h); }
-};
-using UniqueBitmap = UniqueAny<BitmapTraits>;
-
-struct DcTraits {
-    using Handle = HDC;
-    static Handle Empty() { return nullptr; }
-    static void Close(Handle h) { ::DeleteDC(h); }
-};
-using UniqueMemoryDc = UniqueAny<DcTraits>;
-
 // A serif face if the system has one, else whatever the font mapper gives
 // for the roman family.
 UniqueFont MakeFont(HDC dc, int32_t height, int weight, bool italic) {
@@ -58,10 +37,11 @@ UniqueFont MakeFont(HDC dc, int32_t height, int weight, bool italic) {
                                       VARIABLE_PITCH | FF_ROMAN, face));
         if (!font)
             continue;
-        HGDIOBJ old = ::SelectObject(dc, font.Get());
         wchar_t chosen[LF_FACESIZE] = {};
-        ::GetTextFaceW(dc, LF_FACESIZE, chosen);
-        ::SelectObject(dc, old);
+        {
+            SelectObjectRestorer select(dc, font.Get());
+            ::GetTextFaceW(dc, LF_FACESIZE, chosen);
+        }
         if (_wcsicmp(chosen, face) == 0)
             return font;
     }
@@ -73,7 +53,7 @@ UniqueFont MakeFont(HDC dc, int32_t height, int weight, bool italic) {
 // Sets `text` in `font` from the top of `area` with word wrap; moves the
 // area's top below it.
 void DrawParagraph(HDC dc, HFONT font, const wchar_t* text, RECT& area, int32_t spaceAfter) {
-    HGDIOBJ old = ::SelectObject(dc, font);
+    SelectObjectRestorer select(dc, font);
     RECT measure = area;
     ::DrawTextW(dc, text, -1, &measure, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
     RECT target = area;
@@ -81,7 +61,6 @@ void DrawParagraph(HDC dc, HFONT font, const wchar_t* text, RECT& area, int32_t 
     if (target.bottom > target.top)
         ::DrawTextW(dc, text, -1, &target, DT_WORDBREAK | DT_NOPREFIX);
     area.top = measure.bottom + spaceAfter;
-    ::SelectObject(dc, old);
 }
 
 std::shared_ptr<const DemoScene> PaintScene(int32_t width, int32_t height) {
@@ -96,7 +75,7 @@ std::shared_ptr<const DemoScene> PaintScene(int32_t width, int32_t height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+    UniqueDc dc(::CreateCompatibleDC(nullptr));
     if (!dc)
         return nullptr;
     UniqueBitmap bitmap(::CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
@@ -105,29 +84,31 @@ std::shared_ptr<const DemoScene> PaintScene(int32_t width, int32_t height) {
     auto* pixels = static_cast<uint32_t*>(bits);
     PaintDemoScene(pixels, masterWidth, masterHeight);
 
-    HGDIOBJ oldBitmap = ::SelectObject(dc.Get(), bitmap.Get());
-    ::SetBkMode(dc.Get(), TRANSPARENT);
-    const DemoSceneLayout layout = LayoutDemoScene(masterWidth, masterHeight);
-    const int32_t body = masterHeight / 22;
-    UniqueFont heading = MakeFont(dc.Get(), masterHeight / 13, FW_BOLD, false);
-    UniqueFont text = MakeFont(dc.Get(), body, FW_NORMAL, false);
-    UniqueFont caption = MakeFont(dc.Get(), masterHeight / 30, FW_NORMAL, true);
+    {
+        SelectObjectRestorer selectBitmap(dc.Get(), bitmap.Get());
+        ::SetBkMode(dc.Get(), TRANSPARENT);
+        const DemoSceneLayout layout = LayoutDemoScene(masterWidth, masterHeight);
+        const int32_t body = masterHeight / 22;
+        UniqueFont heading = MakeFont(dc.Get(), masterHeight / 13, FW_BOLD, false);
+        UniqueFont text = MakeFont(dc.Get(), body, FW_NORMAL, false);
+        UniqueFont caption = MakeFont(dc.Get(), masterHeight / 30, FW_NORMAL, true);
 
-    RECT area{layout.text.left, layout.text.top, layout.text.right, layout.text.bottom};
-    ::SetTextColor(dc.Get(), RGB(20, 30, 80));
-    DrawParagraph(dc.Get(), heading.Get(), kHeading, area, body);
-    ::SetTextColor(dc.Get(), RGB(15, 15, 20));
-    for (const wchar_t* paragraph : kParagraphs)
-        DrawParagraph(dc.Get(), text.Get(), paragraph, area, body * 2 / 3);
+        RECT area{layout.text.left, layout.text.top, layout.text.right, layout.text.bottom};
+        ::SetTextColor(dc.Get(), RGB(20, 30, 80));
+        DrawParagraph(dc.Get(), heading.Get(), kHeading, area, body);
+        ::SetTextColor(dc.Get(), RGB(15, 15, 20));
+        for (const wchar_t* paragraph : kParagraphs)
+            DrawParagraph(dc.Get(), text.Get(), paragraph, area, body * 2 / 3);
 
-    RECT captionArea{layout.caption.left, layout.caption.top + layout.caption.Height() / 4,
-                     layout.caption.right, layout.caption.bottom};
-    ::SetTextColor(dc.Get(), RGB(40, 40, 40));
-    HGDIOBJ oldFont = ::SelectObject(dc.Get(), caption.Get());
-    ::DrawTextW(dc.Get(), kCaption, -1, &captionArea, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
-    ::SelectObject(dc.Get(), oldFont);
-    ::GdiFlush();
-    ::SelectObject(dc.Get(), oldBitmap);
+        RECT captionArea{layout.caption.left, layout.caption.top + layout.caption.Height() / 4,
+                         layout.caption.right, layout.caption.bottom};
+        ::SetTextColor(dc.Get(), RGB(40, 40, 40));
+        {
+            SelectObjectRestorer selectCaption(dc.Get(), caption.Get());
+            ::DrawTextW(dc.Get(), kCaption, -1, &captionArea, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+        }
+        ::GdiFlush();
+    }
 
     // GDI leaves the unused top byte alone or zero; the scene ignores it.
     return DemoScene::FromRgb(pixels, width, height, scale);

@@ -13,6 +13,8 @@
 // sim/stand_in_registry_win.h); this header is the portable model of it.
 #pragma once
 
+#include "camera/dazzle_crossbar.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,8 +49,8 @@ struct StandInConfig {
 
     // Dazzle only: the crossbar device's FriendlyName and the crossbar
     // input that carries the camera's picture.
-    std::string crossbarName = "Dazzle DVC100 Crossbar";
-    int32_t cameraInput = 3;
+    std::string crossbarName = kDazzleCrossbarName;
+    int32_t cameraInput = kDazzleCompositeInput;
 
     // The FriendlyName actually listed.
     const std::string& ListedName() const { return friendlyName.empty() ? name : friendlyName; }

@@ -13,6 +13,7 @@
 
 #include "framework/dshow/device_monikers.h"
 #include "framework/dshow/media_type.h"
+#include "video/hd_capture_source_win.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -23,8 +24,6 @@ namespace dshow = orvel::dshow;
 
 namespace {
 
-constexpr CLSID kHdCaptureSource = {0x44a8b5c7, 0x13b6, 0x4211, {0xbd, 0x40, 0x35, 0xb6, 0x29, 0xd9, 0xe6, 0xdf}};
-
 void Fail(const wchar_t* what, HRESULT hr) {
     std::fwprintf(stderr, L"orvel-stand-in-viewer: %ls failed: 0x%08lX\n", what, static_cast<unsigned long>(hr));
 }
@@ -32,7 +31,7 @@ void Fail(const wchar_t* what, HRESULT hr) {
 // The format the program would choose.
 void ChooseFormat(IPin* pin, bool hd) {
     ComPtr<IAMStreamConfig> config;
-    if (FAILED(pin->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void**>(config.GetAddressOf()))))
+    if (FAILED(pin->QueryInterface(IID_PPV_ARGS(&config))))
         return;
     int count = 0, size = 0;
     if (FAILED(config->GetNumberOfCapabilities(&count, &size)) || size != sizeof(VIDEO_STREAM_CONFIG_CAPS))
@@ -95,7 +94,7 @@ int wmain(int argc, wchar_t** argv) {
             ComPtr<IPin> out = dshow::FirstPin(source.Get(), PINDIR_OUTPUT);
             ComPtr<IPin> in = dshow::FirstPin(renderer.Get(), PINDIR_INPUT);
             if (out && in) {
-                ChooseFormat(out.Get(), clsid == kHdCaptureSource);
+                ChooseFormat(out.Get(), clsid == CLSID_HdCaptureSource);
                 hr = graph->Connect(out.Get(), in.Get());
             } else {
                 hr = VFW_E_NOT_FOUND;

@@ -1,5 +1,6 @@
 #include "video/allocator_presenter_win.h"
 
+#include "framework/unique_handle.h"
 #include "magnifier/render_notice_win.h"
 #include "video/video_graph_win.h"
 
@@ -59,44 +60,8 @@ HRESULT CAllocator::CreateDevice()
 void CAllocator::ReleaseSurfaces()
 {
     std::lock_guard<std::mutex> lock(surfacesLock_);
-    for (IDirect3DSurface9*& surface : surfaces_) {
-        if (surface) {
-            surface->Release();
-            surface = nullptr;
-        }
-    }
-}
-
-//---------------------------------------------------------------------------
-// IUnknown
-
-HRESULT CAllocator::QueryInterface(REFIID riid, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (IsEqualIID(riid, IID_IVMRSurfaceAllocator9) || IsEqualIID(riid, IID_IUnknown)) {
-        *object = static_cast<IVMRSurfaceAllocator9*>(this);
-    } else if (IsEqualIID(riid, IID_IVMRImagePresenter9)) {
-        *object = static_cast<IVMRImagePresenter9*>(this);
-    } else {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-ULONG CAllocator::AddRef()
-{
-    return static_cast<ULONG>(++refCount_);
-}
-
-ULONG CAllocator::Release()
-{
-    const LONG count = --refCount_;
-    if (count == 0)
-        delete this;
-    return static_cast<ULONG>(count);
+    for (auto& surface : surfaces_)
+        surface.Reset();
 }
 
 //---------------------------------------------------------------------------
@@ -129,7 +94,13 @@ HRESULT CAllocator::InitializeDevice(DWORD_PTR /*userId*/, VMR9AllocationInfo* i
     videoHeight_ = info->dwHeight;
     if (surfaces_.empty())
         return E_INVALIDARG;
-    return notify_->AllocateSurfaceHelper(info, buffers, surfaces_.data());
+    // The renderer fills an array of plain pointers, each with one
+    // reference, which the entries then own.
+    std::vector<IDirect3DSurface9*> allocated(surfaces_.size(), nullptr);
+    const HRESULT hr = notify_->AllocateSurfaceHelper(info, buffers, allocated.data());
+    for (size_t i = 0; i < allocated.size(); ++i)
+        surfaces_[i].Attach(allocated[i]);
+    return hr;
 }
 
 HRESULT CAllocator::TerminateDevice(DWORD_PTR /*userId*/)
@@ -147,9 +118,7 @@ HRESULT CAllocator::GetSurface(DWORD_PTR /*userId*/, DWORD index, DWORD /*flags*
     // An entry emptied by TerminateDevice and not refilled has nothing to give.
     if (index >= surfaces_.size() || !surfaces_[index])
         return E_FAIL;
-    *surface = surfaces_[index];
-    (*surface)->AddRef();
-    return S_OK;
+    return surfaces_[index].CopyTo(surface);
 }
 
 //---------------------------------------------------------------------------
@@ -207,22 +176,20 @@ HRESULT CAllocator::DrawFrame(VMR9PresentationInfo* info)
     const HRESULT hr = info->lpSurf->GetDC(&surfaceDc);
     if (FAILED(hr))
         return hr;
-    if (HDC screen = ::GetDC(nullptr)) {
+    if (const WindowDc screen(nullptr); screen) {
         if (clearPending_.load()) {
-            if (HBRUSH black = ::CreateSolidBrush(RGB(0, 0, 0))) {
+            if (const UniqueBrush black(::CreateSolidBrush(RGB(0, 0, 0))); black) {
                 const RECT area = {geometry.cameraArea.left, geometry.cameraArea.top, geometry.cameraArea.right,
                                    geometry.cameraArea.bottom};
-                ::FillRect(screen, &area, black);
-                ::DeleteObject(black);
+                ::FillRect(screen.Get(), &area, black.Get());
                 clearPending_ = false;
             }
         }
-        ::SetStretchBltMode(screen, COLORONCOLOR);
-        ::StretchBlt(screen, geometry.cameraWindowLeft + geometry.destRect.left,
+        ::SetStretchBltMode(screen.Get(), COLORONCOLOR);
+        ::StretchBlt(screen.Get(), geometry.cameraWindowLeft + geometry.destRect.left,
                      geometry.cameraWindowTop + geometry.destRect.top, geometry.destRect.Width(),
                      geometry.destRect.Height(), surfaceDc, geometry.sourceRect.left, geometry.sourceRect.top,
                      geometry.sourceRect.Width(), geometry.sourceRect.Height(), SRCCOPY);
-        ::ReleaseDC(nullptr, screen);
     }
     info->lpSurf->ReleaseDC(surfaceDc);
     return S_OK;

@@ -14,22 +14,20 @@
 #include <mutex>
 #include <vector>
 
+#include "framework/com_object.h"
 #include "video/dshow_interfaces.h"
 #include "common/video_types.h"
 
 class VideoGraph;
 
-class CAllocator : public IVMRSurfaceAllocator9, public IVMRImagePresenter9 {
+// Created with `new`, which gives the creator its one reference; IUnknown
+// is the IVMRSurfaceAllocator9.
+class CAllocator : public orvel::com::ComObject<IVMRSurfaceAllocator9, IVMRImagePresenter9> {
 public:
     // `status` receives E_INVALIDARG for a window handle that is no window,
     // E_FAIL without Direct3D, else the result of creating the device.
     CAllocator(HRESULT* status, HWND window, VideoGraph* owner);
-    virtual ~CAllocator();
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
+    ~CAllocator() override;
 
     // IVMRSurfaceAllocator9
     HRESULT STDMETHODCALLTYPE InitializeDevice(DWORD_PTR userId, VMR9AllocationInfo* info,
@@ -64,14 +62,13 @@ private:
     std::atomic<DWORD> videoHeight_{0};
     VideoGraph* owner_;
     HWND window_;
-    std::atomic<LONG> refCount_{1};
     Microsoft::WRL::ComPtr<IDirect3D9> d3d_;
     Microsoft::WRL::ComPtr<IDirect3DDevice9> device_;
     Microsoft::WRL::ComPtr<IVMRSurfaceAllocatorNotify9> notify_;
     // The renderer allocates on the graph's thread and fetches on its
     // streaming thread.
     std::mutex surfacesLock_;
-    std::vector<IDirect3DSurface9*> surfaces_;  // one reference each; entries may be null
+    std::vector<Microsoft::WRL::ComPtr<IDirect3DSurface9>> surfaces_;  // entries may be empty
     Microsoft::WRL::ComPtr<IDirect3DSurface9> renderTarget_;
     // The magnifier that was told about the drawing thread.
     MagnifierKind announcedTo_ = MagnifierKind::None;

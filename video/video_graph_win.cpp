@@ -157,9 +157,7 @@ OpResult VideoGraph::Build(const std::wstring& inputFilter, HWND target, SplitSc
         if (SUCCEEDED(source_->QueryInterface(IID_IHdCaptureSourcePrivate,
                                               reinterpret_cast<void**>(hdPrivate.GetAddressOf()))) &&
             hdPrivate) {
-            using SetupMethod = HRESULT(STDMETHODCALLTYPE*)(IUnknown*, ULONG_PTR, ULONG_PTR, ULONG_PTR);
-            auto vtable = *reinterpret_cast<SetupMethod**>(hdPrivate.Get());
-            vtable[17](hdPrivate.Get(), 0, 0, 0);
+            static_cast<IHdCaptureSourcePrivate*>(hdPrivate.Get())->Prepare(0, 0, 0);
         }
     } else {
         hr = source_.As(&sourceProcAmp_);

@@ -24,18 +24,9 @@ void CopyName(WCHAR* dst, size_t capacity, const wchar_t* src)
 //===========================================================================
 // CBaseFilter
 
-CBaseFilter::CBaseFilter(IUnknown* outer, REFCLSID clsid) : CUnknown(outer), clsid_(clsid) {}
+CBaseFilter::CBaseFilter(IUnknown* outer, REFCLSID clsid) : WithInterfaces(outer), clsid_(clsid) {}
 
 CBaseFilter::~CBaseFilter() = default;
-
-HRESULT STDMETHODCALLTYPE CBaseFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IBaseFilter || riid == IID_IMediaFilter || riid == IID_IPersist)
-        return GetInterface(static_cast<IBaseFilter*>(this), ppv);
-    return CUnknown::NonDelegatingQueryInterface(riid, ppv);
-}
 
 HRESULT STDMETHODCALLTYPE CBaseFilter::GetClassID(CLSID* clsid)
 {
@@ -192,7 +183,7 @@ HRESULT CBaseFilter::NotifyEvent(long code, LONG_PTR param1, LONG_PTR param2)
     if (!graph)
         return S_FALSE;
     ComPtr<IMediaEventSink> sink;
-    RETURN_IF_FAILED(graph->QueryInterface(IID_IMediaEventSink, reinterpret_cast<void**>(sink.GetAddressOf())));
+    RETURN_IF_FAILED(graph->QueryInterface(IID_PPV_ARGS(&sink)));
     return sink->Notify(code, param1, param2);
 }
 
@@ -200,25 +191,12 @@ HRESULT CBaseFilter::NotifyEvent(long code, LONG_PTR param1, LONG_PTR param2)
 // CBasePin
 
 CBasePin::CBasePin(CBaseFilter* filter, const wchar_t* name, PIN_DIRECTION direction)
-    : filter_(filter), direction_(direction)
+    : PinWithInterfaces(filter->GetOwner()), filter_(filter), direction_(direction)
 {
     CopyName(name_, MAX_PIN_NAME, name);
 }
 
 CBasePin::~CBasePin() = default;
-
-HRESULT STDMETHODCALLTYPE CBasePin::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IPin)
-        return GetInterface(static_cast<IPin*>(this), ppv);
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE CBasePin::AddRef() { return filter_->GetOwner()->AddRef(); }
-ULONG STDMETHODCALLTYPE CBasePin::Release() { return filter_->GetOwner()->Release(); }
 
 HRESULT CBasePin::BeginConnection(IPin* peer)
 {
@@ -454,7 +432,7 @@ HRESULT CBaseOutputPin::CheckConnect(IPin* peer)
 {
     RETURN_IF_FAILED(CBasePin::CheckConnect(peer));
     ComPtr<IMemInputPin> input;
-    if (FAILED(peer->QueryInterface(IID_IMemInputPin, reinterpret_cast<void**>(input.GetAddressOf()))))
+    if (FAILED(peer->QueryInterface(IID_PPV_ARGS(&input))))
         return E_NOINTERFACE;
     memInput_ = input;
     return S_OK;
@@ -559,17 +537,8 @@ HRESULT CBaseOutputPin::DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME s
 // CBaseInputPin
 
 CBaseInputPin::CBaseInputPin(CBaseFilter* filter, const wchar_t* name)
-    : CBasePin(filter, name, PINDIR_INPUT)
+    : PinWithInterfaces(filter, name, PINDIR_INPUT)
 {
-}
-
-HRESULT STDMETHODCALLTYPE CBaseInputPin::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IMemInputPin)
-        return GetInterface(static_cast<IMemInputPin*>(this), ppv);
-    return CBasePin::QueryInterface(riid, ppv);
 }
 
 HRESULT STDMETHODCALLTYPE CBaseInputPin::EndOfStream()

@@ -28,15 +28,13 @@ class CBasePin;
 //---------------------------------------------------------------------------
 // CBaseFilter
 
-class CBaseFilter : public CUnknown, public IBaseFilter {
+// Answers IBaseFilter, IMediaFilter and IPersist; a derived filter adds
+// its interfaces with WithInterfaces<itsBase, ...>.
+class CBaseFilter : public WithInterfaces<CUnknown, com::Chain<IBaseFilter, IMediaFilter, IPersist>> {
 public:
     // `clsid` is what GetClassID answers.
     CBaseFilter(IUnknown* outer, REFCLSID clsid);
     ~CBaseFilter() override;
-
-    ORVEL_DECLARE_IUNKNOWN
-    // Answers IBaseFilter, IMediaFilter and IPersist.
-    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
     // IPersist
     HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;
@@ -96,20 +94,61 @@ private:
 };
 
 //---------------------------------------------------------------------------
+// Pin IUnknown
+
+// What a pin's IUnknown rests on: it answers nothing itself and counts on
+// its filter's owner, so a pin lives exactly as long as its filter.
+class CPinUnknown {
+public:
+    HRESULT QueryInterface(REFIID, void** ppv)
+    {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() { return filter_->AddRef(); }
+    ULONG Release() { return filter_->Release(); }
+
+protected:
+    // `filter` is the filter's owner (CUnknown::GetOwner).
+    explicit CPinUnknown(IUnknown* filter) : filter_(filter) {}
+    ~CPinUnknown() = default;
+
+private:
+    IUnknown* filter_;
+};
+
+// A pin class `Base` with the interfaces of the list `Entries` added (see
+// framework/com_object.h): QueryInterface answers them before it asks
+// `Base`; AddRef and Release stay the filter's. Base's constructors are
+// inherited.
+template <class Base, class... Entries>
+class PinWithInterfaces : public Base, public com::BaseOf<Entries>... {
+public:
+    using Base::Base;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        if (IUnknown* found = com::FindInterface<Entries...>(this, riid))
+            return com::HandOut(found, ppv);
+        return Base::QueryInterface(riid, ppv);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return Base::AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return Base::Release(); }
+};
+
+//---------------------------------------------------------------------------
 // CBasePin
 
-class CBasePin : public IPin {
+// A pin answers IUnknown and IPin itself; derived pins add theirs with
+// PinWithInterfaces<itsBase, ...>.
+class CBasePin : public PinWithInterfaces<CPinUnknown, com::Chain<IPin, IUnknown>> {
 public:
     CBasePin(CBaseFilter* filter, const wchar_t* name, PIN_DIRECTION direction);
     virtual ~CBasePin();
     CBasePin(const CBasePin&) = delete;
     CBasePin& operator=(const CBasePin&) = delete;
-
-    // IUnknown: a pin answers IUnknown and IPin itself and keeps its
-    // filter alive through AddRef/Release.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
 
     // IPin
     HRESULT STDMETHODCALLTYPE Connect(IPin* receivePin, const AM_MEDIA_TYPE* mt) override;
@@ -237,15 +276,10 @@ private:
 
 // An input pin that receives samples. A concrete pin implements OnReceive;
 // Receive has already checked the streaming state and taken a format change
-// that came with the sample.
-class CBaseInputPin : public CBasePin, public IMemInputPin {
+// that came with the sample. Answers IMemInputPin besides IPin.
+class CBaseInputPin : public PinWithInterfaces<CBasePin, IMemInputPin> {
 public:
     CBaseInputPin(CBaseFilter* filter, const wchar_t* name);
-
-    // IUnknown: answers IMemInputPin too.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return CBasePin::AddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return CBasePin::Release(); }
 
     // IPin: the flags; derived pins pass the calls downstream after these.
     HRESULT STDMETHODCALLTYPE EndOfStream() override;

@@ -9,30 +9,9 @@ namespace orvel::dshow {
 
 namespace {
 
-class CClassFactory final : public IClassFactory {
+class CClassFactory final : public com::ComObject<IClassFactory> {
 public:
-    explicit CClassFactory(const FactoryTemplate& entry) : entry_(entry) { ModuleObjectCreated(); }
-    ~CClassFactory() { ModuleObjectDestroyed(); }
-    CClassFactory(const CClassFactory&) = delete;
-    CClassFactory& operator=(const CClassFactory&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IClassFactory)
-            return GetInterface(static_cast<IClassFactory*>(this), ppv);
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ::InterlockedIncrement(&refs_); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const LONG refs = ::InterlockedDecrement(&refs_);
-        if (refs == 0)
-            delete this;
-        return static_cast<ULONG>(refs);
-    }
+    explicit CClassFactory(const FactoryTemplate& entry) : entry_(entry) {}
 
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
     {
@@ -65,8 +44,8 @@ public:
     }
 
 private:
+    ModuleObjectCount moduleObject_;
     const FactoryTemplate& entry_;
-    LONG refs_ = 1;
 };
 
 }  // namespace

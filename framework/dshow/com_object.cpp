@@ -24,12 +24,9 @@ bool ModuleCanUnload()
            ::InterlockedCompareExchange(&g_locks, 0, 0) == 0;
 }
 
-CUnknown::CUnknown(IUnknown* outer) : owner_(outer ? outer : InnerUnknown())
-{
-    ModuleObjectCreated();
-}
+CUnknown::CUnknown(IUnknown* outer) : owner_(outer ? outer : InnerUnknown()) {}
 
-CUnknown::~CUnknown() { ModuleObjectDestroyed(); }
+CUnknown::~CUnknown() = default;
 
 HRESULT STDMETHODCALLTYPE CUnknown::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {

@@ -1,8 +1,10 @@
 // The COM object core of the DirectShow base layer: an aggregatable IUnknown
-// of our own, the module's object and lock counts (for DllCanUnloadNow) and
-// a recursive lock.
+// of our own over the interface lists of framework/com_object.h, the
+// module's object and lock counts (for DllCanUnloadNow) and a recursive
+// lock.
 #pragma once
 
+#include "framework/com_object.h"
 #include "framework/dshow/dshow.h"
 
 namespace orvel::dshow {
@@ -48,6 +50,15 @@ void ModuleObjectDestroyed();
 void ModuleLock(bool lock);
 bool ModuleCanUnload();
 
+// Counts its holder as a live object of the module for the holder's life.
+class ModuleObjectCount {
+public:
+    ModuleObjectCount() { ModuleObjectCreated(); }
+    ~ModuleObjectCount() { ModuleObjectDestroyed(); }
+    ModuleObjectCount(const ModuleObjectCount&) = delete;
+    ModuleObjectCount& operator=(const ModuleObjectCount&) = delete;
+};
+
 //---------------------------------------------------------------------------
 // IUnknown
 
@@ -62,11 +73,16 @@ struct INonDelegatingUnknown {
 };
 
 // Base of every COM object of ours that a class factory creates. Derived
-// classes add their interfaces in NonDelegatingQueryInterface and implement
-// the IUnknown methods of those interfaces with ORVEL_DECLARE_IUNKNOWN, which
-// delegates to the owner: the outer object when aggregated, else ourselves.
-// The reference count starts at zero; the creator takes the first reference
-// through NonDelegatingQueryInterface.
+// classes add their interfaces with WithInterfaces, which implements the
+// IUnknown methods of those interfaces by delegating to the owner (the
+// outer object when aggregated, else ourselves) and answers them in
+// NonDelegatingQueryInterface.
+//
+// The reference count starts at zero, where a ComObject's starts at one:
+// the first reference is the one the creator takes through the inner
+// unknown (NonDelegatingQueryInterface or NonDelegatingAddRef, as the class
+// factory does), since the interfaces of an aggregated object count on the
+// outer object instead.
 class CUnknown : public INonDelegatingUnknown {
 public:
     explicit CUnknown(IUnknown* outer);
@@ -88,27 +104,45 @@ protected:
     IUnknown* InnerUnknown() { return reinterpret_cast<IUnknown*>(static_cast<INonDelegatingUnknown*>(this)); }
 
 private:
+    ModuleObjectCount moduleObject_;
     IUnknown* owner_;
     LONG refs_ = 0;
+};
+
+// `Base` (CUnknown or a class derived from it) with the interfaces of the
+// list `Entries` (see framework/com_object.h) added: their IUnknown
+// methods delegate to the owner, and NonDelegatingQueryInterface answers
+// them before it asks `Base`. Base's constructors are inherited.
+template <class Base, class... Entries>
+class WithInterfaces : public Base, public com::BaseOf<Entries>... {
+public:
+    using Base::Base;
+
+    // One final overrider for the IUnknown of every interface of the
+    // object, Base's included.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        return this->GetOwner()->QueryInterface(riid, ppv);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return this->GetOwner()->AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return this->GetOwner()->Release(); }
+
+    // The interfaces handed out count on the owner, as their AddRef does.
+    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        if (IUnknown* found = com::FindInterface<Entries...>(this, riid))
+            return com::HandOut(found, ppv);
+        return Base::NonDelegatingQueryInterface(riid, ppv);
+    }
 };
 
 // Hands out one reference to `p` through `ppv`.
 template <class I>
 HRESULT GetInterface(I* p, void** ppv)
 {
-    p->AddRef();
-    *ppv = p;
-    return S_OK;
+    return com::HandOut(p, ppv);
 }
 
 }  // namespace orvel::dshow
-
-// The IUnknown methods of every interface of a CUnknown-derived class: they
-// delegate to the owner (one final overrider serves all interfaces).
-#define ORVEL_DECLARE_IUNKNOWN                                                     \
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override    \
-    {                                                                              \
-        return GetOwner()->QueryInterface(riid, ppv);                              \
-    }                                                                              \
-    ULONG STDMETHODCALLTYPE AddRef() override { return GetOwner()->AddRef(); }     \
-    ULONG STDMETHODCALLTYPE Release() override { return GetOwner()->Release(); }

@@ -12,47 +12,14 @@ using Microsoft::WRL::ComPtr;
 namespace {
 
 //---------------------------------------------------------------------------
-// Shared enumerator plumbing: a reference count of its own (an enumerator is
-// a separate object), counted as a live object of the module.
-template <class Interface>
-class CEnumBase : public Interface {
+// Each enumerator is an object of its own, counted as a live object of the
+// module.
+class CEnumPins final : public com::ComObject<IEnumPins> {
 public:
-    CEnumBase() { ModuleObjectCreated(); }
-    virtual ~CEnumBase() { ModuleObjectDestroyed(); }
-    CEnumBase(const CEnumBase&) = delete;
-    CEnumBase& operator=(const CEnumBase&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    CEnumPins(CBaseFilter* filter, ULONG position)
+        : filterReference_(filter->GetOwner()), filter_(filter), position_(position)
     {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == __uuidof(Interface))
-            return GetInterface(static_cast<Interface*>(this), ppv);
-        *ppv = nullptr;
-        return E_NOINTERFACE;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ::InterlockedIncrement(&refs_); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const LONG refs = ::InterlockedDecrement(&refs_);
-        if (refs == 0)
-            delete this;
-        return static_cast<ULONG>(refs);
-    }
-
-private:
-    LONG refs_ = 1;
-};
-
-//---------------------------------------------------------------------------
-class CEnumPins final : public CEnumBase<IEnumPins> {
-public:
-    CEnumPins(CBaseFilter* filter, ULONG position) : filter_(filter), position_(position)
-    {
-        // The filter's own IUnknown: keeps it alive while we walk it.
-        filter->GetOwner()->AddRef();
-    }
-    ~CEnumPins() override { filter_->GetOwner()->Release(); }
 
     HRESULT STDMETHODCALLTYPE Next(ULONG count, IPin** pins, ULONG* fetched) override
     {
@@ -92,18 +59,17 @@ public:
     }
 
 private:
+    ModuleObjectCount moduleObject_;
+    // The filter's own IUnknown: keeps it alive while we walk it.
+    ComPtr<IUnknown> filterReference_;
     CBaseFilter* filter_;
     ULONG position_;
 };
 
 //---------------------------------------------------------------------------
-class CEnumMediaTypes final : public CEnumBase<IEnumMediaTypes> {
+class CEnumMediaTypes final : public com::ComObject<IEnumMediaTypes> {
 public:
-    CEnumMediaTypes(CBasePin* pin, ULONG position) : pin_(pin), position_(position)
-    {
-        pin->AddRef();
-    }
-    ~CEnumMediaTypes() override { pin_->Release(); }
+    CEnumMediaTypes(CBasePin* pin, ULONG position) : pinReference_(pin), pin_(pin), position_(position) {}
 
     HRESULT STDMETHODCALLTYPE Next(ULONG count, AM_MEDIA_TYPE** types, ULONG* fetched) override
     {
@@ -156,6 +122,9 @@ public:
     }
 
 private:
+    ModuleObjectCount moduleObject_;
+    // Keeps the pin, and so its filter, alive while we walk its types.
+    ComPtr<IPin> pinReference_;
     CBasePin* pin_;
     ULONG position_;
 };

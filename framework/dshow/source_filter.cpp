@@ -19,10 +19,8 @@ CSourceStream::CSourceStream(CSourceFilter* filter, const wchar_t* name)
 CSourceStream::~CSourceStream()
 {
     // The filter stops before it is destroyed; this only covers a filter
-    // released while still running.
+    // released while still running. The thread is gone before its event.
     Inactive();
-    if (wake_)
-        ::CloseHandle(wake_);
 }
 
 HRESULT CSourceStream::OnThreadStart() { return S_OK; }
@@ -31,7 +29,7 @@ void CSourceStream::OnThreadStop() {}
 void CSourceStream::Wake()
 {
     if (wake_)
-        ::SetEvent(wake_);
+        ::SetEvent(wake_.Get());
 }
 
 HRESULT CSourceStream::Active()
@@ -81,7 +79,7 @@ void CSourceStream::ThreadMain()
     HRESULT hr = OnThreadStart();
     while (SUCCEEDED(hr) && !stopRequested_.load()) {
         if (source_->IsLive() && source_->State() != State_Running) {
-            ::WaitForSingleObject(wake_, INFINITE);
+            ::WaitForSingleObject(wake_.Get(), INFINITE);
             continue;
         }
         ComPtr<IMediaSample> sample;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "framework/dshow/base_filter.h"
+#include "framework/unique_handle.h"
 
 #include <memory>
 #include <thread>
@@ -50,7 +51,7 @@ private:
 
     CSourceFilter* source_;
     std::thread thread_;
-    HANDLE wake_ = nullptr;
+    UniqueHandle wake_;
     std::atomic<bool> stopRequested_{false};
 };
 
