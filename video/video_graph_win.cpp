@@ -21,7 +21,7 @@ VideoGraph::VideoGraph() = default;
 
 VideoGraph::~VideoGraph()
 {
-    TearDown();
+    IgnoreResult(TearDown());  // clean-up: it cannot fail
 }
 
 //---------------------------------------------------------------------------
@@ -86,17 +86,6 @@ std::wstring VideoGraph::SourceName() const
 //---------------------------------------------------------------------------
 // Building
 
-OpResult VideoGraph::FailBuild(UINT messageId, HRESULT status)
-{
-    TearDown();
-    return OpResult(messageId, static_cast<uint32_t>(status));
-}
-
-OpResult VideoGraph::FailBuild(UINT messageId)
-{
-    TearDown();
-    return OpResult(messageId);
-}
 
 void VideoGraph::ChooseCaptureFormat(IPin* sourceOutput, bool hdSource)
 {
@@ -136,19 +125,25 @@ OpResult VideoGraph::Build(const std::wstring& inputFilter, HWND target, SplitSc
 {
     built_ = false;
     running_ = false;
+    const OpResult result = BuildSteps(inputFilter, target, split, view);
+    // A failed build leaves the graph empty; the steps have released the
+    // pins they held by now.
+    if (!result.IsOk())
+        IgnoreResult(TearDown());  // clean-up: it cannot fail
+    return result;
+}
 
+OpResult VideoGraph::BuildSteps(const std::wstring& inputFilter, HWND target, SplitScreenState* split, HWND view)
+{
     // 1. The filter graph manager.
     HRESULT hr = ::CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&graph_));
-    if (FAILED(hr))
-        return FailBuild(IDS_NO_FILTER_GRAPH, hr);
+    RETURN_OP_IF_FAILED(hr, IDS_NO_FILTER_GRAPH);
 
     // 2. The capture source.
     hr = FindFilterByFriendlyName(source_.ReleaseAndGetAddressOf(), CLSID_VideoInputDeviceCategory, inputFilter);
-    if (FAILED(hr) || !source_)
-        return FailBuild(IDS_NO_INPUT_FILTER, FAILED(hr) ? hr : E_FAIL);
-    hr = graph_->AddFilter(source_.Get(), inputFilter.c_str());
-    if (FAILED(hr))
-        return FailBuild(IDS_NO_INPUT_FILTER, hr);
+    RETURN_OP_IF_FAILED(hr, IDS_NO_INPUT_FILTER);
+    RETURN_OP_IF_FAILED(source_ ? S_OK : E_FAIL, IDS_NO_INPUT_FILTER);
+    RETURN_OP_IF_FAILED(graph_->AddFilter(source_.Get(), inputFilter.c_str()), IDS_NO_INPUT_FILTER);
 
     // 3. The source's picture controls; the HD source has its own set-up call.
     const bool hdSource = SourceIsHdCapture();
@@ -160,27 +155,21 @@ OpResult VideoGraph::Build(const std::wstring& inputFilter, HWND target, SplitSc
             static_cast<IHdCaptureSourcePrivate*>(hdPrivate.Get())->Prepare(0, 0, 0);
         }
     } else {
-        hr = source_.As(&sourceProcAmp_);
-        if (FAILED(hr))
-            return FailBuild(IDS_NO_INPUT_FILTER, hr);
+        RETURN_OP_IF_FAILED(source_.As(&sourceProcAmp_), IDS_NO_INPUT_FILTER);
     }
 
     // 4-5. The source's output and its capture format.
     ComPtr<IPin> sourceOutput = FindPin(source_.Get(), false);
-    if (!sourceOutput)
-        return FailBuild(IDS_NO_PIN);
+    RETURN_OP_IF(!sourceOutput, IDS_NO_PIN);
     {
         ComPtr<IAMStreamConfig> config;
-        hr = sourceOutput.As(&config);
-        if (FAILED(hr))
-            return FailBuild(IDS_NO_INPUT_FILTER, hr);
+        RETURN_OP_IF_FAILED(sourceOutput.As(&config), IDS_NO_INPUT_FILTER);
     }
     ChooseCaptureFormat(sourceOutput.Get(), hdSource);
 
     // 6. Our video filter and its settings block.
     hr = AddFilterByClsid(graph_.Get(), CLSID_OrvelVideoFilter, kOrvelVideoFilterName, filter_.ReleaseAndGetAddressOf());
-    if (FAILED(hr))
-        return FailBuild(IDS_NO_VIDEO_FILTER, hr);
+    RETURN_OP_IF_FAILED(hr, IDS_NO_VIDEO_FILTER);
     if (SUCCEEDED(filter_.As(&filterControl_)))
         filterControl_->GetSettingsBlock(&settingsBlock_);
 
@@ -190,8 +179,7 @@ OpResult VideoGraph::Build(const std::wstring& inputFilter, HWND target, SplitSc
     // whether a picture arrives.
     if (!options.noVideoFilter) {
         ComPtr<IPin> filterInput = FindPin(filter_.Get(), true);
-        if (!filterInput)
-            return FailBuild(IDS_NO_PIN);
+        RETURN_OP_IF(!filterInput, IDS_NO_PIN);
         const HRESULT sourceConnection = graph_->Connect(sourceOutput.Get(), filterInput.Get());
         (void)sourceConnection;
     }
@@ -203,34 +191,19 @@ OpResult VideoGraph::Build(const std::wstring& inputFilter, HWND target, SplitSc
 
     // 9-11. The renderer and the last connection.
     ComPtr<IPin> filterOutput = FindPin(filter_.Get(), false);
-    if (!filterOutput)
-        return FailBuild(IDS_NO_PIN);
+    RETURN_OP_IF(!filterOutput, IDS_NO_PIN);
     HRESULT rendererConnection = S_OK;
-    const OpResult renderer =
-        ConnectRenderer(target, options.noVideoFilter ? sourceOutput.Get() : filterOutput.Get(), &rendererConnection);
-    if (!renderer.IsOk()) {
-        filterOutput.Reset();
-        sourceOutput.Reset();
-        TearDown();
-        return renderer;
-    }
+    RETURN_IF_NOT_OK(
+        ConnectRenderer(target, options.noVideoFilter ? sourceOutput.Get() : filterOutput.Get(), &rendererConnection));
     // As with the source's connection, a renderer that refuses even the
     // classic connection leaves a completed graph without a picture.
     (void)rendererConnection;
 
     // 12. The graph's control interfaces.
-    hr = graph_.As(&mediaControl_);
-    if (FAILED(hr))
-        return FailBuild(IDS_NO_MEDIA_CONTROL, hr);
-    hr = graph_.As(&videoWindow_);
-    if (FAILED(hr))
-        return FailBuild(IDS_NO_VIDEO_WINDOW, hr);
-    hr = graph_.As(&mediaEvent_);
-    if (FAILED(hr))
-        return FailBuild(IDS_NO_MEDIA_EVENT, hr);
-    hr = graph_.As(&basicVideo_);
-    if (FAILED(hr))
-        return FailBuild(IDS_NO_BASIC_VIDEO, hr);
+    RETURN_OP_IF_FAILED(graph_.As(&mediaControl_), IDS_NO_MEDIA_CONTROL);
+    RETURN_OP_IF_FAILED(graph_.As(&videoWindow_), IDS_NO_VIDEO_WINDOW);
+    RETURN_OP_IF_FAILED(graph_.As(&mediaEvent_), IDS_NO_MEDIA_EVENT);
+    RETURN_OP_IF_FAILED(graph_.As(&basicVideo_), IDS_NO_BASIC_VIDEO);
 
     // 13-16. Split state, video window, geometry.
     return FinishBuild(split, view);
@@ -239,10 +212,12 @@ OpResult VideoGraph::Build(const std::wstring& inputFilter, HWND target, SplitSc
 OpResult VideoGraph::FinishBuild(SplitScreenState* split, HWND view)
 {
     splitState = split;
+    // The picture is there without them: a video window that cannot be
+    // attached or sized shows it at the renderer's own place and size.
     if (IsWindowedKind(wanted.rendererKind))
-        AttachVideoWindow(view);
+        IgnoreResult(AttachVideoWindow(view));
     built_ = true;
-    ApplyVideoGeometry(aspectMode);
+    IgnoreResult(ApplyVideoGeometry(aspectMode));
     RecordConfiguration();
     return OpResult::Success();
 }
@@ -272,12 +247,9 @@ OpResult VideoGraph::ConnectRenderer(HWND target, IPin* output, HRESULT* connect
 OpResult VideoGraph::CreateAndConnectRenderer(HWND target, IPin* output, HRESULT* connection)
 {
     *connection = E_FAIL;
-    const OpResult created = CreateRenderer(target);
-    if (!created.IsOk())
-        return created;
+    RETURN_IF_NOT_OK(CreateRenderer(target));
     ComPtr<IPin> rendererInput = FindPin(renderer_.Get(), true);
-    if (!rendererInput)
-        return OpResult(IDS_NO_PIN);
+    RETURN_OP_IF(!rendererInput, IDS_NO_PIN);
     *connection = graph_->Connect(output, rendererInput.Get());
     return OpResult::Success();
 }
@@ -316,8 +288,7 @@ OpResult VideoGraph::CreateRenderer(HWND target)
                           : kind == RendererKind::Vmr7Windowed  ? L"VMR7"
                                                                 : L"VMR9";
     HRESULT hr = AddFilterByClsid(graph_.Get(), clsid, name, renderer_.ReleaseAndGetAddressOf());
-    if (FAILED(hr))
-        return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
+    RETURN_OP_IF_FAILED(hr, IDS_NO_RENDERER);
 
     if (kind == RendererKind::ClassicRenderer) {
         // Optional: not every classic renderer answers it (and without it
@@ -325,70 +296,46 @@ OpResult VideoGraph::CreateRenderer(HWND target)
         const HRESULT optional = renderer_.As(&directDrawControl_);
         (void)optional;
     } else if (vmr9) {
-        hr = renderer_.As(&filterConfig_);
-        if (FAILED(hr))
-            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
+        RETURN_OP_IF_FAILED(renderer_.As(&filterConfig_), IDS_NO_RENDERER);
     }
 
     if (kind == RendererKind::Vmr9Windowed) {
         // Asked for explicitly: the mode is where VMR-9 creates its Direct3D
         // presenter, and a refusal here is a clean failure instead of a
         // renderer that fails later, inside its own connection.
-        hr = filterConfig_->SetRenderingMode(VMR9Mode_Windowed);
-        if (FAILED(hr))
-            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
+        RETURN_OP_IF_FAILED(filterConfig_->SetRenderingMode(VMR9Mode_Windowed), IDS_NO_RENDERER);
     } else if (kind == RendererKind::Vmr7Windowed) {
         ComPtr<IVMRFilterConfig> vmr7Config;
         hr = renderer_->QueryInterface(IID_IVMRFilterConfig, reinterpret_cast<void**>(vmr7Config.GetAddressOf()));
-        if (SUCCEEDED(hr))
-            hr = vmr7Config->SetRenderingMode(VMRMode_Windowed);
-        if (FAILED(hr))
-            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
+        RETURN_OP_IF_FAILED(hr, IDS_NO_RENDERER);
+        RETURN_OP_IF_FAILED(vmr7Config->SetRenderingMode(VMRMode_Windowed), IDS_NO_RENDERER);
     } else if (kind == RendererKind::Vmr9Windowless) {
-        hr = filterConfig_->SetRenderingMode(VMR9Mode_Windowless);
-        if (FAILED(hr))
-            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
-        hr = renderer_.As(&windowlessControl_);
-        if (SUCCEEDED(hr))
-            hr = windowlessControl_->SetVideoClippingWindow(target);
-        if (FAILED(hr))
-            return OpResult(IDS_RENDERER_PROPERTIES, static_cast<uint32_t>(hr));
+        RETURN_OP_IF_FAILED(filterConfig_->SetRenderingMode(VMR9Mode_Windowless), IDS_NO_RENDERER);
+        RETURN_OP_IF_FAILED(renderer_.As(&windowlessControl_), IDS_RENDERER_PROPERTIES);
+        RETURN_OP_IF_FAILED(windowlessControl_->SetVideoClippingWindow(target), IDS_RENDERER_PROPERTIES);
         // The border colour is cosmetic: a renderer that does not implement
         // it still shows the picture.
         hr = windowlessControl_->SetBorderColor(RGB(0, 0, 0));
-        if (FAILED(hr) && hr != E_NOTIMPL)
-            return OpResult(IDS_RENDERER_PROPERTIES, static_cast<uint32_t>(hr));
+        RETURN_OP_IF_FAILED(hr == E_NOTIMPL ? S_OK : hr, IDS_RENDERER_PROPERTIES);
         RECT client{};
         ::GetClientRect(target, &client);
-        hr = windowlessControl_->SetVideoPosition(nullptr, &client);
-        if (FAILED(hr))
-            return OpResult(IDS_RENDERER_PROPERTIES, static_cast<uint32_t>(hr));
-        hr = windowlessControl_->SetAspectRatioMode(VMR9ARMode_None);
-        if (FAILED(hr))
-            return OpResult(IDS_RENDERER_PROPERTIES, static_cast<uint32_t>(hr));
+        RETURN_OP_IF_FAILED(windowlessControl_->SetVideoPosition(nullptr, &client), IDS_RENDERER_PROPERTIES);
+        RETURN_OP_IF_FAILED(windowlessControl_->SetAspectRatioMode(VMR9ARMode_None), IDS_RENDERER_PROPERTIES);
     } else if (kind == RendererKind::Vmr9Renderless) {
-        hr = filterConfig_->SetRenderingMode(VMR9Mode_Renderless);
-        if (FAILED(hr))
-            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
-        hr = renderer_.As(&allocatorNotify_);
-        if (FAILED(hr))
-            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
+        RETURN_OP_IF_FAILED(filterConfig_->SetRenderingMode(VMR9Mode_Renderless), IDS_NO_RENDERER);
+        RETURN_OP_IF_FAILED(renderer_.As(&allocatorNotify_), IDS_NO_RENDERER);
         HRESULT status = E_FAIL;
         // The presenter starts with the one reference that this field keeps.
         presenter_.Attach(new (std::nothrow) CAllocator(&status, target, this));
-        if (!presenter_)
-            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(E_OUTOFMEMORY));
-        if (FAILED(status))
-            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(status));
-        hr = presenter_->QueryInterface(IID_PPV_ARGS(&surfaceAllocator_));
-        if (SUCCEEDED(hr))
-            hr = allocatorNotify_->AdviseSurfaceAllocator(0, surfaceAllocator_.Get());
-        if (SUCCEEDED(hr))
-            hr = surfaceAllocator_->AdviseNotify(allocatorNotify_.Get());
-        if (FAILED(hr))
-            return OpResult(IDS_NO_RENDERER, static_cast<uint32_t>(hr));
+        RETURN_OP_IF_FAILED(presenter_ ? status : E_OUTOFMEMORY, IDS_NO_RENDERER);
+        RETURN_OP_IF_FAILED(presenter_->QueryInterface(IID_PPV_ARGS(&surfaceAllocator_)), IDS_NO_RENDERER);
+        RETURN_OP_IF_FAILED(allocatorNotify_->AdviseSurfaceAllocator(0, surfaceAllocator_.Get()), IDS_NO_RENDERER);
+        RETURN_OP_IF_FAILED(surfaceAllocator_->AdviseNotify(allocatorNotify_.Get()), IDS_NO_RENDERER);
     } else if (kind == RendererKind::ClassicRenderer && directDrawControl_) {
-        directDrawControl_->SetSwitches(0);
+        // No DirectDraw surfaces; a renderer that refuses keeps painting
+        // with what it has.
+        const HRESULT switches = directDrawControl_->SetSwitches(0);
+        (void)switches;
     }
     return OpResult::Success();
 }
@@ -409,7 +356,7 @@ void VideoGraph::ReleaseRenderer()
 OpResult VideoGraph::TearDown()
 {
     built_ = false;
-    Stop();
+    IgnoreResult(Stop());  // everything is released whether or not it stopped
     if (graph_) {
         for (IBaseFilter* filter : {source_.Get(), filter_.Get(), renderer_.Get()})
             if (filter)
@@ -431,10 +378,8 @@ OpResult VideoGraph::TearDown()
 
 OpResult VideoGraph::Run()
 {
-    if (!mediaControl_)
-        return OpResult(IDS_GRAPH_NOT_STARTED);
-    if (FAILED(mediaControl_->Run()))
-        return OpResult(IDS_GRAPH_NOT_STARTED);
+    RETURN_OP_IF(!mediaControl_, IDS_GRAPH_NOT_STARTED);
+    RETURN_OP_IF(FAILED(mediaControl_->Run()), IDS_GRAPH_NOT_STARTED);
     running_ = true;
     return OpResult::Success();
 }
@@ -443,8 +388,7 @@ OpResult VideoGraph::Stop()
 {
     if (!mediaControl_)
         return OpResult::Success();
-    if (FAILED(mediaControl_->Stop()))
-        return OpResult(IDS_GRAPH_NOT_STOPPED);
+    RETURN_OP_IF(FAILED(mediaControl_->Stop()), IDS_GRAPH_NOT_STOPPED);
     running_ = false;
     return OpResult::Success();
 }
@@ -488,8 +432,7 @@ OpResult VideoGraph::RebuildRenderer(HWND target, SplitScreenState* split, HWND 
 {
     built_ = false;
     ComPtr<IPin> output = FindPin(options.noVideoFilter ? source_.Get() : filter_.Get(), false);
-    if (!output || !graph_)
-        return OpResult(IDS_NO_PIN);
+    RETURN_OP_IF(!output || !graph_, IDS_NO_PIN);
     DisconnectOutput(output.Get());
     WriteStreamSettings();
 
@@ -502,32 +445,36 @@ OpResult VideoGraph::RebuildRenderer(HWND target, SplitScreenState* split, HWND 
     const OpResult created = ConnectRenderer(target, output.Get(), &hr);
     output.Reset();
     if (!created.IsOk()) {
-        TearDown();
+        IgnoreResult(TearDown());  // clean-up: it cannot fail
         return created;
     }
+    // A refused connection leaves the graph as it is now: not built, so the
+    // next evaluation builds it in full.
+    // A partial connection (a success code other than S_OK) counts as
+    // refused too.
     if (hr != S_OK)
         return OpResult(IDS_ERROR, static_cast<uint32_t>(hr));
 
-    HRESULT query = graph_.As(&videoWindow_);
-    if (FAILED(query)) {
-        TearDown();
-        return OpResult(IDS_NO_VIDEO_WINDOW, static_cast<uint32_t>(query));
+    OpResult queried = QueryWindowInterfaces();
+    if (!queried.IsOk()) {
+        IgnoreResult(TearDown());  // clean-up: it cannot fail
+        return queried;
     }
-    query = graph_.As(&basicVideo_);
-    if (FAILED(query)) {
-        TearDown();
-        return OpResult(IDS_NO_BASIC_VIDEO, static_cast<uint32_t>(query));
-    }
-
     return FinishBuild(split, view);
+}
+
+OpResult VideoGraph::QueryWindowInterfaces()
+{
+    RETURN_OP_IF_FAILED(graph_.As(&videoWindow_), IDS_NO_VIDEO_WINDOW);
+    RETURN_OP_IF_FAILED(graph_.As(&basicVideo_), IDS_NO_BASIC_VIDEO);
+    return OpResult::Success();
 }
 
 OpResult VideoGraph::Reconnect()
 {
     ComPtr<IPin> output = FindPin(filter_.Get(), false);
     ComPtr<IPin> rendererInput = FindPin(renderer_.Get(), true);
-    if (!output || !rendererInput || !graph_)
-        return OpResult(IDS_NO_PIN);
+    RETURN_OP_IF(!output || !rendererInput || !graph_, IDS_NO_PIN);
     DisconnectOutput(output.Get());
     WriteStreamSettings();
 
@@ -544,10 +491,12 @@ OpResult VideoGraph::Reconnect()
     // quarter turn makes it portrait); the window keeps the size of the
     // view it belongs to.
     OAHWND owner = 0;
+    // As after a build, the picture is there even when its window or
+    // geometry cannot be set.
     if (IsWindowedKind(wanted.rendererKind) && videoWindow_ && SUCCEEDED(videoWindow_->get_Owner(&owner)) && owner)
-        ResizeVideoWindow(reinterpret_cast<HWND>(owner));
+        IgnoreResult(ResizeVideoWindow(reinterpret_cast<HWND>(owner)));
     else
-        ApplyVideoGeometry(aspectMode);
+        IgnoreResult(ApplyVideoGeometry(aspectMode));
     RecordConfiguration();
     return OpResult::Success();
 }

@@ -153,8 +153,10 @@ public:
     HRESULT (*direct3dProbe)() = &ProbeDirect3DDevice;
 
 private:
-    OpResult FailBuild(UINT messageId, HRESULT status);
-    OpResult FailBuild(UINT messageId);
+    // Build's steps; Build empties the graph when one fails.
+    OpResult BuildSteps(const std::wstring& inputFilter, HWND target, SplitScreenState* split, HWND view);
+    // The graph's video window and basic video, after a new renderer.
+    OpResult QueryWindowInterfaces();
     void ChooseCaptureFormat(IPin* sourceOutput, bool hdSource);
     // Creates the wanted renderer and connects `output` to it; an
     // accelerated renderer that cannot be set up or refuses the connection
