@@ -10,7 +10,7 @@ HMODULE g_module = nullptr;
 // Registered with no pins and MERIT_DO_NOT_USE: the filter is only ever
 // created by its CLSID, never picked by intelligent connect.
 const orvel::dshow::FactoryTemplate kTemplates[] = {
-    {kOrvelVideoFilterName, &CLSID_OrvelVideoFilter, &COrvelVideoFilter::CreateInstance,
+    {kOrvelVideoFilterName, &CLSID_OrvelVideoFilter, &COrvelVideoFilter::Create,
      /*registerFilter=*/true, MERIT_DO_NOT_USE, /*category=*/nullptr, /*pinCount=*/0,
      /*pins=*/nullptr},
 };

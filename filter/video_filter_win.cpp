@@ -10,7 +10,6 @@
 
 using orvel::dshow::CAutoLock;
 using orvel::dshow::CMediaType;
-using orvel::dshow::CUnknown;
 using orvel::dshow::DeleteMediaType;
 using orvel::dshow::VideoBitmapHeader;
 
@@ -139,19 +138,16 @@ constexpr int kPersistBytes = 35;
 //===========================================================================
 // Creation and identity
 
-CUnknown* COrvelVideoFilter::CreateInstance(IUnknown* outer, HRESULT* result)
+HRESULT COrvelVideoFilter::Create(IUnknown* outer, REFIID riid, void** ppv)
 {
     auto* filter = new (std::nothrow) COrvelVideoFilter(outer);
     if (filter && !filter->tables_) {
-        delete filter;
+        // Without its level tables the filter cannot run: the creator's
+        // reference goes, and with it the object.
+        filter->NonDelegatingRelease();
         filter = nullptr;
     }
-    if (!filter) {
-        if (result)
-            *result = E_OUTOFMEMORY;
-        return nullptr;
-    }
-    return filter;
+    return orvel::dshow::HandOutCreated(filter, riid, ppv);
 }
 
 COrvelVideoFilter::COrvelVideoFilter(IUnknown* outer)

@@ -23,10 +23,10 @@ class COrvelVideoFilter final
           orvel::dshow::CTransformFilter, IOrvelVideoFilter,
           orvel::com::Via<orvel::dshow::CPersistStream, IPersistStream, IPersist>, IAMovieSetup> {
 public:
-    // The class factory's creation function.
-    static orvel::dshow::CUnknown* CreateInstance(IUnknown* outer, HRESULT* result);
+    // The class factory's creation function: the object's interface `riid`
+    // through `ppv` (see orvel::dshow::HandOutCreated).
+    static HRESULT Create(IUnknown* outer, REFIID riid, void** ppv);
 
-    explicit COrvelVideoFilter(IUnknown* outer);
     ~COrvelVideoFilter() override;
 
     // IPersist, for IBaseFilter and IPersistStream alike.
@@ -62,6 +62,8 @@ protected:
     HRESULT ReadFromStream(IStream* stream) override;
 
 private:
+    explicit COrvelVideoFilter(IUnknown* outer);
+
     const BITMAPINFOHEADER& OutputBitmap() const;
     // Called by Transform: the snapshot and the frame copy of one output
     // frame.

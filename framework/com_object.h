@@ -2,14 +2,16 @@
 //
 // A class names the interfaces it answers in an interface list; the list
 // gives it its bases and one QueryInterface table (FindInterface). Three
-// kinds of object keep their reference count on top of that table:
-// - ComObject<Entries...>: an object of its own, with one reference count
-//   that starts at 1 (the creator's reference) and deletes the object on
-//   the last Release. The class factory, the enumerators and the VMR-9
-//   presenter are such objects.
+// kinds of object keep their reference count on top of that table; every
+// count starts at 1, the reference of whoever created the object, and the
+// last Release deletes it:
+// - ComObject<Entries...>: an object of its own, with one reference count.
+//   The class factory, the enumerators and the VMR-9 presenter are such
+//   objects.
 // - The aggregatable objects of the DirectShow base (filters), whose
 //   IUnknown belongs to their owner: dshow::WithInterfaces in
-//   framework/dshow/com_object.h.
+//   framework/dshow/com_object.h, handed out by their creation function
+//   through dshow::HandOutCreated.
 // - Pins, which answer their own interfaces and count on their filter:
 //   dshow::PinWithInterfaces in framework/dshow/base_filter.h.
 #pragma once

@@ -54,12 +54,9 @@ inline BYTE Clamp8(int value)
 
 }  // namespace
 
-dshow::CUnknown* CColourConverter::Create(IUnknown* outer, HRESULT* result)
+HRESULT CColourConverter::Create(IUnknown* outer, REFIID riid, void** ppv)
 {
-    auto* filter = new (std::nothrow) CColourConverter(outer);
-    if (!filter && result)
-        *result = E_OUTOFMEMORY;
-    return filter;
+    return dshow::HandOutCreated(new (std::nothrow) CColourConverter(outer), riid, ppv);
 }
 
 CColourConverter::CColourConverter(IUnknown* outer)

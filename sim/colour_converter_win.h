@@ -24,7 +24,9 @@ inline constexpr wchar_t kColourConverterName[] = L"Orvel Stand-in Colour Conver
 
 class CColourConverter final : public dshow::CTransformFilter {
 public:
-    static dshow::CUnknown* Create(IUnknown* outer, HRESULT* result);
+    // The class factory's creation function: the object's interface `riid`
+    // through `ppv` (see dshow::HandOutCreated).
+    static HRESULT Create(IUnknown* outer, REFIID riid, void** ppv);
 
     HRESULT CheckInputType(AM_MEDIA_TYPE* mt) override;
     HRESULT CheckTransform(const AM_MEDIA_TYPE* in, AM_MEDIA_TYPE* out) override;

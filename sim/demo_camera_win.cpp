@@ -467,18 +467,12 @@ HRESULT CDemoCameraPin::FillBuffer(IMediaSample* sample) {
 //===========================================================================
 // CDemoCamera
 
-dshow::CUnknown* CDemoCamera::CreateDemo(IUnknown* outer, HRESULT* result) {
-    auto* camera = new (std::nothrow) CDemoCamera(outer, false);
-    if (!camera && result)
-        *result = E_OUTOFMEMORY;
-    return camera;
+HRESULT CDemoCamera::CreateDemo(IUnknown* outer, REFIID riid, void** ppv) {
+    return dshow::HandOutCreated(new (std::nothrow) CDemoCamera(outer, false), riid, ppv);
 }
 
-dshow::CUnknown* CDemoCamera::CreateHd(IUnknown* outer, HRESULT* result) {
-    auto* camera = new (std::nothrow) CDemoCamera(outer, true);
-    if (!camera && result)
-        *result = E_OUTOFMEMORY;
-    return camera;
+HRESULT CDemoCamera::CreateHd(IUnknown* outer, REFIID riid, void** ppv) {
+    return dshow::HandOutCreated(new (std::nothrow) CDemoCamera(outer, true), riid, ppv);
 }
 
 CDemoCamera::CDemoCamera(IUnknown* outer, bool hd)

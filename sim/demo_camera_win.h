@@ -110,10 +110,10 @@ class CDemoCamera final
     : public dshow::WithInterfaces<dshow::CSourceFilter, IAMVideoProcAmp, IBridgeControl, IPersistPropertyBag,
                                    IAMFilterMiscFlags, IHdCaptureSourcePrivate> {
 public:
-    static dshow::CUnknown* CreateDemo(IUnknown* outer, HRESULT* result);
-    static dshow::CUnknown* CreateHd(IUnknown* outer, HRESULT* result);
-
-    CDemoCamera(IUnknown* outer, bool hd);
+    // The class factory's creation functions of the two classes: the
+    // object's interface `riid` through `ppv` (see dshow::HandOutCreated).
+    static HRESULT CreateDemo(IUnknown* outer, REFIID riid, void** ppv);
+    static HRESULT CreateHd(IUnknown* outer, REFIID riid, void** ppv);
 
     // The demo camera answers the picture controls and IBridgeControl, the
     // HD filter its private interface instead; both the rest of the list.
@@ -168,6 +168,8 @@ public:
     HRESULT STDMETHODCALLTYPE Unused20(DWORD, DWORD, DWORD) override { return Unexpected(20); }
 
 private:
+    CDemoCamera(IUnknown* outer, bool hd);
+
     HRESULT Unexpected(int place);
     // Runs `body` and turns anything it throws into a status.
     template <class F>

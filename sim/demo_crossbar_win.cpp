@@ -8,11 +8,8 @@
 
 namespace orvel::sim {
 
-dshow::CUnknown* CDemoCrossbar::Create(IUnknown* outer, HRESULT* result) {
-    auto* crossbar = new (std::nothrow) CDemoCrossbar(outer);
-    if (!crossbar && result)
-        *result = E_OUTOFMEMORY;
-    return crossbar;
+HRESULT CDemoCrossbar::Create(IUnknown* outer, REFIID riid, void** ppv) {
+    return dshow::HandOutCreated(new (std::nothrow) CDemoCrossbar(outer), riid, ppv);
 }
 
 CDemoCrossbar::CDemoCrossbar(IUnknown* outer) : WithInterfaces(outer, CLSID_OrvelDemoCrossbar) {}

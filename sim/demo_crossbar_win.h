@@ -17,9 +17,10 @@ namespace orvel::sim {
 
 class CDemoCrossbar final : public dshow::WithInterfaces<dshow::CBaseFilter, IAMCrossbar, IPersistPropertyBag> {
 public:
-    static dshow::CUnknown* Create(IUnknown* outer, HRESULT* result);
+    // The class factory's creation function: the object's interface `riid`
+    // through `ppv` (see dshow::HandOutCreated).
+    static HRESULT Create(IUnknown* outer, REFIID riid, void** ppv);
 
-    explicit CDemoCrossbar(IUnknown* outer);
     HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;
 
     int GetPinCount() override { return 0; }
@@ -39,6 +40,8 @@ public:
     HRESULT STDMETHODCALLTYPE Save(IPropertyBag*, BOOL, BOOL) override { return E_NOTIMPL; }
 
 private:
+    explicit CDemoCrossbar(IUnknown* outer);
+
     std::shared_ptr<SimulatedDevice> Device();
 
     std::mutex deviceLock_;

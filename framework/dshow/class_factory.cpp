@@ -20,21 +20,13 @@ public:
         // An aggregating outer object may only ask for the inner unknown.
         if (outer && riid != IID_IUnknown)
             return CLASS_E_NOAGGREGATION;
-        HRESULT hr = S_OK;
-        CUnknown* object = nullptr;
         try {
-            object = entry_.create(outer, &hr);
+            return entry_.create(outer, riid, ppv);
         } catch (...) {
-            object = nullptr;
-            hr = E_OUTOFMEMORY;
+            // A constructor that failed to allocate; the object is gone.
+            *ppv = nullptr;
+            return E_OUTOFMEMORY;
         }
-        if (!object)
-            return FAILED(hr) ? hr : E_OUTOFMEMORY;
-        // The temporary reference deletes the object if the query fails.
-        object->NonDelegatingAddRef();
-        hr = object->NonDelegatingQueryInterface(riid, ppv);
-        object->NonDelegatingRelease();
-        return hr;
     }
 
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override

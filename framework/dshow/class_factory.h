@@ -10,9 +10,10 @@
 
 namespace orvel::dshow {
 
-// Creates an object for `outer` (null when not aggregated). On failure it
-// sets *result (E_OUTOFMEMORY when allocation failed) and returns null.
-using CreateInstanceFn = CUnknown* (*)(IUnknown* outer, HRESULT* result);
+// Creates an object for `outer` (null when not aggregated) and hands out its
+// interface `riid` through `ppv` as the object's only reference (see
+// HandOutCreated); on failure *ppv is null and no object is left.
+using CreateInstanceFn = HRESULT (*)(IUnknown* outer, REFIID riid, void** ppv);
 
 struct FactoryTemplate {
     const wchar_t* name;     // COM class name, and the filter's registered name

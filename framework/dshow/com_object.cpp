@@ -58,4 +58,19 @@ ULONG STDMETHODCALLTYPE CUnknown::NonDelegatingRelease()
     return static_cast<ULONG>(refs);
 }
 
+HRESULT HandOutCreated(CUnknown* created, REFIID riid, void** ppv)
+{
+    if (!ppv) {
+        if (created)
+            created->NonDelegatingRelease();
+        return E_POINTER;
+    }
+    *ppv = nullptr;
+    if (!created)
+        return E_OUTOFMEMORY;
+    const HRESULT hr = created->NonDelegatingQueryInterface(riid, ppv);
+    created->NonDelegatingRelease();
+    return hr;
+}
+
 }  // namespace orvel::dshow

@@ -78,11 +78,11 @@ struct INonDelegatingUnknown {
 // outer object when aggregated, else ourselves) and answers them in
 // NonDelegatingQueryInterface.
 //
-// The reference count starts at zero, where a ComObject's starts at one:
-// the first reference is the one the creator takes through the inner
-// unknown (NonDelegatingQueryInterface or NonDelegatingAddRef, as the class
-// factory does), since the interfaces of an aggregated object count on the
-// outer object instead.
+// The reference count starts at 1, as a ComObject's does: the creator's
+// reference, held on the inner unknown. A creation function hands the
+// object out with HandOutCreated, which gives that reference back; an
+// aggregating outer object keeps the inner unknown it was handed, and with
+// it the object's life.
 class CUnknown : public INonDelegatingUnknown {
 public:
     explicit CUnknown(IUnknown* outer);
@@ -106,8 +106,15 @@ protected:
 private:
     ModuleObjectCount moduleObject_;
     IUnknown* owner_;
-    LONG refs_ = 0;
+    LONG refs_ = 1;
 };
+
+// The end of every creation function of ours: hands out the interface
+// `riid` of `created`, an object just made with new (std::nothrow) (null:
+// E_OUTOFMEMORY), through `ppv`, and gives back the creator's reference.
+// The object then lives through *ppv alone; a failed query deletes it and
+// leaves *ppv null.
+HRESULT HandOutCreated(CUnknown* created, REFIID riid, void** ppv);
 
 // `Base` (CUnknown or a class derived from it) with the interfaces of the
 // list `Entries` (see framework/com_object.h) added: their IUnknown

@@ -147,13 +147,23 @@ TEST(ComObject, TheCreatorHoldsTheFirstReferenceAndTheLastReleaseDeletes)
 //---------------------------------------------------------------------------
 // WithInterfaces: an aggregatable object of the DirectShow base
 
+using orvel::dshow::HandOutCreated;
+
 class CTestAggregatable final
     : public orvel::dshow::WithInterfaces<orvel::dshow::CUnknown, Chain<ITestDerived, ITestBase>> {
 public:
-    explicit CTestAggregatable(IUnknown* outer) : WithInterfaces(outer) {}
+    CTestAggregatable(IUnknown* outer, bool* destroyed = nullptr) : WithInterfaces(outer), destroyed_(destroyed) {}
+    ~CTestAggregatable() override
+    {
+        if (destroyed_)
+            *destroyed_ = true;
+    }
 
     int STDMETHODCALLTYPE Base() override { return 1; }
     int STDMETHODCALLTYPE Derived() override { return 2; }
+
+private:
+    bool* destroyed_;
 };
 
 // An outer object that owns the inner unknown and counts its own references.
@@ -175,12 +185,59 @@ public:
     IUnknown* inner = nullptr;
 };
 
-TEST(WithInterfaces, AloneTheObjectCountsItselfFromTheCreatorsFirstQuery)
+TEST(WithInterfaces, AloneTheCreatorHoldsTheFirstReferenceAndTheLastReleaseDeletes)
+{
+    bool destroyed = false;
+    auto* object = new CTestAggregatable(nullptr, &destroyed);
+    EXPECT_EQ(1u, RefCount(static_cast<ITestDerived*>(object)));
+    EXPECT_FALSE(orvel::dshow::ModuleCanUnload()) << "a live object keeps the module";
+    EXPECT_EQ(0u, static_cast<ITestDerived*>(object)->Release());
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(orvel::dshow::ModuleCanUnload());
+}
+
+TEST(WithInterfaces, HandingOutACreatedObjectLeavesItsOnlyReferenceWithTheAnswer)
+{
+    struct Case {
+        const char* name;
+        bool created;
+        const IID* iid;
+        bool withOut;
+        HRESULT result;
+    };
+    const Case cases[] = {
+        {"an interface of its list", true, &__uuidof(ITestBase), true, S_OK},
+        {"its inner unknown", true, &IID_IUnknown, true, S_OK},
+        {"an interface it lacks", true, &IID_IPersist, true, E_NOINTERFACE},
+        {"no place for the answer", true, &__uuidof(ITestBase), false, E_POINTER},
+        {"no object: allocation failed", false, &__uuidof(ITestBase), true, E_OUTOFMEMORY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool destroyed = false;
+        void* answer = reinterpret_cast<void*>(1);
+        EXPECT_EQ(c.result, HandOutCreated(c.created ? new CTestAggregatable(nullptr, &destroyed) : nullptr, *c.iid,
+                                           c.withOut ? &answer : nullptr));
+        if (c.result == S_OK) {
+            ASSERT_NE(nullptr, answer);
+            auto* unknown = static_cast<IUnknown*>(answer);
+            EXPECT_EQ(1u, RefCount(unknown));
+            EXPECT_FALSE(destroyed);
+            EXPECT_EQ(0u, unknown->Release());
+        } else if (c.withOut) {
+            EXPECT_EQ(nullptr, answer);
+        }
+        EXPECT_EQ(c.created, destroyed) << "the object lives through the answer alone";
+        EXPECT_TRUE(orvel::dshow::ModuleCanUnload());
+    }
+}
+
+TEST(WithInterfaces, AloneEveryInterfaceCountsOnTheObject)
 {
     auto* object = new CTestAggregatable(nullptr);
-    EXPECT_FALSE(orvel::dshow::ModuleCanUnload()) << "a live object keeps the module";
     ITestBase* base = nullptr;
-    ASSERT_EQ(S_OK, object->NonDelegatingQueryInterface(__uuidof(ITestBase), reinterpret_cast<void**>(&base)));
+    ASSERT_EQ(S_OK, HandOutCreated(object, __uuidof(ITestBase), reinterpret_cast<void**>(&base)));
+    EXPECT_FALSE(orvel::dshow::ModuleCanUnload()) << "a live object keeps the module";
     EXPECT_EQ(1u, RefCount(base));
     EXPECT_EQ(static_cast<ITestBase*>(static_cast<ITestDerived*>(object)), base);
 
@@ -201,9 +258,9 @@ TEST(WithInterfaces, AloneTheObjectCountsItselfFromTheCreatorsFirstQuery)
 TEST(WithInterfaces, AggregatedTheInterfacesCountOnTheOuterObjectAndShowItsIdentity)
 {
     COuter outer;
-    auto* object = new CTestAggregatable(&outer);
-    ASSERT_EQ(S_OK, object->NonDelegatingQueryInterface(IID_IUnknown, reinterpret_cast<void**>(&outer.inner)));
+    ASSERT_EQ(S_OK, HandOutCreated(new CTestAggregatable(&outer), IID_IUnknown, reinterpret_cast<void**>(&outer.inner)));
     EXPECT_EQ(1u, outer.refs) << "the inner unknown counts on the object itself";
+    EXPECT_EQ(1u, RefCount(outer.inner)) << "the outer object holds the only reference";
 
     ITestBase* base = nullptr;
     ASSERT_EQ(S_OK, outer.QueryInterface(__uuidof(ITestBase), reinterpret_cast<void**>(&base)));

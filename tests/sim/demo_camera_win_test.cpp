@@ -11,6 +11,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -212,9 +213,9 @@ protected:
         ComPtr<IAMStreamConfig> config = StreamConfigOf(source_.Get());
         ASSERT_TRUE(config);
         ASSERT_EQ(SetFormatOf(config.Get(), capability), S_OK);
-        auto* sink = new CRecordingRenderer;
-        sinkFilter_.Attach(static_cast<IBaseFilter*>(sink));
-        sink->NonDelegatingAddRef();
+        auto* sink = new (std::nothrow) CRecordingRenderer;
+        ASSERT_HRESULT_SUCCEEDED(
+            dshow::HandOutCreated(sink, IID_IBaseFilter, reinterpret_cast<void**>(sinkFilter_.ReleaseAndGetAddressOf())));
         ASSERT_HRESULT_SUCCEEDED(graph_->AddFilter(sinkFilter_.Get(), L"Recorder"));
         ASSERT_HRESULT_SUCCEEDED(graph_->ConnectDirect(dshow::FirstPin(source_.Get(), PINDIR_OUTPUT).Get(), sink->Input(), nullptr));
         ASSERT_HRESULT_SUCCEEDED(graph_->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control_.GetAddressOf())));

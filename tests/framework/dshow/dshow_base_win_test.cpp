@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <thread>
 
 namespace orvel::test {
@@ -21,14 +22,15 @@ using DshowBaseTest = ComTest;
 // before every frame, as a capture source stamping its samples does.
 class CClockReadingSource final : public dshow::CSourceFilter {
 public:
-    static ComPtr<IBaseFilter> Create(const CMediaType& type, CClockReadingSource** raw)
+    // The filter with its only reference in `filter`; `raw` for test access.
+    static HRESULT Create(const CMediaType& type, ComPtr<IBaseFilter>& filter, CClockReadingSource** raw)
     {
-        auto* source = new CClockReadingSource();
-        source->AddPin(std::make_unique<Pin>(source, type));
-        ComPtr<IBaseFilter> filter;
-        source->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(filter.GetAddressOf()));
+        auto* source = new (std::nothrow) CClockReadingSource(type);
+        ComPtr<IBaseFilter> result;
+        RETURN_IF_FAILED(dshow::HandOutCreated(source, IID_IBaseFilter, reinterpret_cast<void**>(result.GetAddressOf())));
+        filter = std::move(result);
         *raw = source;
-        return filter;
+        return S_OK;
     }
 
     bool IsLive() const override { return true; }
@@ -79,7 +81,10 @@ private:
         CMediaType type_;
     };
 
-    CClockReadingSource() : CSourceFilter(nullptr, GUID_NULL) {}
+    explicit CClockReadingSource(const CMediaType& type) : CSourceFilter(nullptr, GUID_NULL)
+    {
+        AddPin(std::make_unique<Pin>(this, type));
+    }
 
     std::atomic<long> framesWithTime_{0};
 };
@@ -166,7 +171,8 @@ TEST_F(DshowBaseTest, AStreamingThreadAskingTheStreamTimeNeverBlocksStop)
 {
     CMediaType type = MakeVideoType(MEDIASUBTYPE_YUY2, 32, 16);
     CClockReadingSource* raw = nullptr;
-    ComPtr<IBaseFilter> source = CClockReadingSource::Create(type, &raw);
+    ComPtr<IBaseFilter> source;
+    ASSERT_HRESULT_SUCCEEDED(CClockReadingSource::Create(type, source, &raw));
     ComPtr<IBaseFilter> sinkFilter;
     CTestVideoSink* sink = nullptr;
     TestGraph graph;

@@ -126,18 +126,21 @@ private:
 
 }  // namespace
 
-CTestVideoSource::CTestVideoSource(bool live) : CSourceFilter(nullptr, kTestSourceClsid), live_(live) {}
+CTestVideoSource::CTestVideoSource(bool live, CMediaType type, std::vector<TestFrame> frames)
+    : CSourceFilter(nullptr, kTestSourceClsid), live_(live)
+{
+    AddPin(std::make_unique<CTestSourcePin>(this, std::move(type), std::move(frames)));
+}
 
 HRESULT CTestVideoSource::Create(const AM_MEDIA_TYPE& type, std::vector<TestFrame> frames,
                                  ComPtr<IBaseFilter>& filter, CTestVideoSource** raw, bool live)
 {
     CMediaType copy;
     RETURN_IF_FAILED(copy.CopyFrom(type));
-    auto* source = new CTestVideoSource(live);
-    source->AddPin(std::make_unique<CTestSourcePin>(source, std::move(copy), std::move(frames)));
+    auto* source = new (std::nothrow) CTestVideoSource(live, std::move(copy), std::move(frames));
     ComPtr<IBaseFilter> result;
-    source->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(result.GetAddressOf()));
-    filter = result;
+    RETURN_IF_FAILED(dshow::HandOutCreated(source, IID_IBaseFilter, reinterpret_cast<void**>(result.GetAddressOf())));
+    filter = std::move(result);
     if (raw)
         *raw = source;
     return S_OK;
@@ -294,10 +297,10 @@ CTestVideoSink::~CTestVideoSink()
 
 HRESULT CTestVideoSink::Create(Accept accept, ComPtr<IBaseFilter>& filter, CTestVideoSink** raw)
 {
-    auto* sink = new CTestVideoSink(std::move(accept));
+    auto* sink = new (std::nothrow) CTestVideoSink(std::move(accept));
     ComPtr<IBaseFilter> result;
-    sink->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(result.GetAddressOf()));
-    filter = result;
+    RETURN_IF_FAILED(dshow::HandOutCreated(sink, IID_IBaseFilter, reinterpret_cast<void**>(result.GetAddressOf())));
+    filter = std::move(result);
     if (raw)
         *raw = sink;
     return S_OK;

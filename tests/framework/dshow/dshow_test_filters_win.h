@@ -44,7 +44,7 @@ struct TestFrame {
 // pushes only while running, as a capture device does.
 class CTestVideoSource final : public dshow::CSourceFilter {
 public:
-    // The filter with one reference in `filter`; `raw` for test access.
+    // The filter with its only reference in `filter`; `raw` for test access.
     static HRESULT Create(const AM_MEDIA_TYPE& type, std::vector<TestFrame> frames,
                           Microsoft::WRL::ComPtr<IBaseFilter>& filter, CTestVideoSource** raw = nullptr,
                           bool live = false);
@@ -53,7 +53,7 @@ public:
     bool IsLive() const override { return live_; }
 
 private:
-    explicit CTestVideoSource(bool live);
+    CTestVideoSource(bool live, dshow::CMediaType type, std::vector<TestFrame> frames);
     bool live_;
 };
 
