@@ -8,6 +8,7 @@
 #include "framework/control_bar.h"
 #include "framework/frame_wnd.h"
 #include "framework/status_bar.h"
+#include "framework/unique_handle.h"
 
 namespace {
 
@@ -77,13 +78,13 @@ public:
         if (size.cx != size_.cx || size.cy != size_.cy) {
             size_ = size;
             // Only the outline belongs to the window.
-            HRGN outer = ::CreateRectRgn(0, 0, size.cx, size.cy);
-            HRGN inner = ::CreateRectRgn(kDragFrameWidth, kDragFrameWidth, size.cx - kDragFrameWidth,
-                                         size.cy - kDragFrameWidth);
-            ::CombineRgn(outer, outer, inner, RGN_DIFF);
-            ::DeleteObject(inner);
-            if (!::SetWindowRgn(Handle(), outer, TRUE))
-                ::DeleteObject(outer);
+            UniqueRgn outer(::CreateRectRgn(0, 0, size.cx, size.cy));
+            const UniqueRgn inner(::CreateRectRgn(kDragFrameWidth, kDragFrameWidth, size.cx - kDragFrameWidth,
+                                                  size.cy - kDragFrameWidth));
+            ::CombineRgn(outer.Get(), outer.Get(), inner.Get(), RGN_DIFF);
+            // A region the window took is the system's from then on.
+            if (::SetWindowRgn(Handle(), outer.Get(), TRUE))
+                outer.Release();
         }
         ::SetWindowPos(Handle(), HWND_TOPMOST, r.left, r.top, size.cx, size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
@@ -100,9 +101,8 @@ protected:
             RECT r{0, 0, size_.cx, size_.cy};
             ::FillRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
             ::InflateRect(&r, -1, -1);
-            HBRUSH yellow = ::CreateSolidBrush(RGB(0xFF, 0xE0, 0x00));
-            ::FillRect(dc, &r, yellow);
-            ::DeleteObject(yellow);
+            if (const UniqueBrush yellow(::CreateSolidBrush(RGB(0xFF, 0xE0, 0x00))); yellow)
+                ::FillRect(dc, &r, yellow.Get());
             ::InflateRect(&r, -(kDragFrameWidth - 2), -(kDragFrameWidth - 2));
             ::FillRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
             ::EndPaint(Handle(), &ps);

@@ -4,6 +4,7 @@
 #include "framework/control_bar.h"
 #include "framework/dock.h"
 #include "framework/resources.h"
+#include "framework/unique_handle.h"
 
 CFrameWnd::CFrameWnd() = default;
 
@@ -37,15 +38,14 @@ bool CFrameWnd::Create(const wchar_t* className, const wchar_t* title, DWORD sty
     if (!PreCreateWindow(cs))
         return false;
 
-    HMENU menu = nullptr;
+    // The menu is the window's once it exists; until then it is ours.
+    UniqueMenu menu;
     if (menuName)
-        menu = LoadResMenu(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(menuName)));
+        menu.Reset(LoadResMenu(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(menuName))));
     if (!CreateEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy,
-                  cs.hwndParent, menu)) {
-        if (menu)
-            ::DestroyMenu(menu);
+                  cs.hwndParent, menu.Get()))
         return false;
-    }
+    menu.Release();
     return true;
 }
 

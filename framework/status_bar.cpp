@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/resources.h"
+#include "framework/unique_handle.h"
 
 namespace {
 
@@ -69,15 +70,13 @@ std::wstring CStatusBar::IndicatorText(UINT id)
 
 int CStatusBar::TextWidth(const std::wstring& text) const
 {
-    HDC dc = ::GetDC(status_);
+    const WindowDc dc(status_);
     if (!dc)
         return 0;
     HFONT font = reinterpret_cast<HFONT>(::SendMessageW(status_, WM_GETFONT, 0, 0));
-    HGDIOBJ old = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+    const SelectObjectRestorer selected(dc.Get(), font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
     SIZE extent{};
-    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(status_, dc);
+    ::GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
     return extent.cx;
 }
 
@@ -158,13 +157,11 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* /*target*/)
 SIZE CStatusBar::CalcContentSize(bool /*horizontal*/)
 {
     int height = 20;
-    if (HDC dc = ::GetDC(status_)) {
+    if (const WindowDc dc(status_); dc) {
         HFONT font = reinterpret_cast<HFONT>(::SendMessageW(status_, WM_GETFONT, 0, 0));
-        HGDIOBJ old = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+        const SelectObjectRestorer selected(dc.Get(), font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
         TEXTMETRICW tm{};
-        ::GetTextMetricsW(dc, &tm);
-        ::SelectObject(dc, old);
-        ::ReleaseDC(status_, dc);
+        ::GetTextMetricsW(dc.Get(), &tm);
         int borders[3] = {};
         ::SendMessageW(status_, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
         height = std::max(height, static_cast<int>(tm.tmHeight + tm.tmExternalLeading) + 2 * borders[1] + 6);

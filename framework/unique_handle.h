@@ -113,6 +113,7 @@ using UniqueGdiObj = UniqueAny<GdiObjectTraits>;
 using UniqueFont = UniqueAny<GdiTraits<HFONT>>;
 using UniqueBitmap = UniqueAny<GdiTraits<HBITMAP>>;
 using UniqueBrush = UniqueAny<GdiTraits<HBRUSH>>;
+using UniqueRgn = UniqueAny<GdiTraits<HRGN>>;
 using UniqueDc = UniqueAny<DcTraits>;
 using UniqueModule = UniqueAny<ModuleTraits>;
 using UniqueGlobal = UniqueAny<GlobalTraits>;

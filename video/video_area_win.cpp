@@ -2,6 +2,7 @@
 // where, handed to whichever renderer is in use, and the video window kept
 // the size of the view.
 #include "common/video_geometry.h"
+#include "framework/unique_handle.h"
 #include "magnifier/render_notice_win.h"
 #include "resources/resource.h"
 #include "video/allocator_presenter_win.h"
@@ -143,16 +144,13 @@ void VideoGraph::PaintCameraArea(bool force)
     const DWORD processId = splitState->processId;
     const bool accepted = BeginMagnifierRender(magnifier, processId, ::GetCurrentThreadId());
     if (accepted || magnifier == MagnifierKind::Vantor) {
-        if (HDC screen = ::GetDC(nullptr)) {
-            if (HBRUSH black = ::CreateSolidBrush(RGB(0, 0, 0))) {
+        if (const WindowDc screen(nullptr); screen) {
+            if (const UniqueBrush black(::CreateSolidBrush(RGB(0, 0, 0))); black) {
                 const Rect& area = splitState->cameraArea;
                 const RECT fill = {area.left, area.top, area.right, area.bottom};
-                HGDIOBJ old = ::SelectObject(screen, black);
-                ::FillRect(screen, &fill, black);
-                ::SelectObject(screen, old);
-                ::DeleteObject(black);
+                const SelectObjectRestorer selected(screen.Get(), black.Get());
+                ::FillRect(screen.Get(), &fill, black.Get());
             }
-            ::ReleaseDC(nullptr, screen);
         }
     }
     EndMagnifierRender(magnifier, processId);

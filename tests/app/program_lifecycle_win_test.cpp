@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "resources/resource.h"
+#include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
 
 namespace {
 
 using namespace testing_support;
-
-constexpr DWORD kThisVersion = 0x01000000;
 
 class Program : public ::testing::Test {
 protected:
@@ -35,7 +34,7 @@ TEST_F(Program, FirstRunShowsTheFrameAndSavesAtExit)
     StartAndWait();
     wchar_t title[64] = L"";
     ::GetWindowTextW(program.MainWindow(), title, ARRAYSIZE(title));
-    EXPECT_STREQ(title, L"Orvel Studio");
+    EXPECT_STREQ(title, kProgramName);
     EXPECT_TRUE(program.HasMenu());
 
     // Only the locale is written while the program runs.
@@ -44,7 +43,7 @@ TEST_F(Program, FirstRunShowsTheFrameAndSavesAtExit)
 
     EXPECT_EQ(program.Close(), 0u);
     EXPECT_EQ(ReadDword(L"", L"Version"), kThisVersion);
-    EXPECT_EQ(ReadString(L"Settings", L"InputFilter"), L"Orvel Nomad");
+    EXPECT_EQ(ReadString(L"Settings", L"InputFilter"), kDemoCameraW);
     EXPECT_EQ(ReadDword(L"Settings", L"ZoomUpperLimit"), 32768u);
 }
 
@@ -114,7 +113,7 @@ TEST_F(Program, WithoutACameraOneReportAndAGreyUsableWindow)
 
     const std::vector<MessageBoxInfo> boxes = program.MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u) << "exactly one report";
-    EXPECT_EQ(boxes[0].caption, L"Orvel Studio");
+    EXPECT_EQ(boxes[0].caption, kProgramName);
     EXPECT_EQ(boxes[0].text,
               L"Error: Could not create the input filter. Check whether the device has been properly connected. "
               L"(VFW_E_NOT_FOUND)");

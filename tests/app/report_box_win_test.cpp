@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
 
 namespace {
@@ -16,7 +17,7 @@ TEST(ReportBox, ShowsTheProgramTitleTheWarningIconAndOneOkButton)
     ASSERT_TRUE(shower.Start());
     const auto box = shower.WaitForMessageBox();
     ASSERT_TRUE(box.has_value()) << "no message box came up";
-    EXPECT_EQ(box->caption, L"Orvel Studio");
+    EXPECT_EQ(box->caption, kProgramName);
     EXPECT_EQ(box->text,
               L"Error: Could not create the input filter. Check whether the device has been properly connected. "
               L"(VFW_E_NOT_FOUND)");

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/resources.h"
+#include "framework/unique_handle.h"
 #include "resources/resource.h"
+#include "tests/support/program_constants.h"
 
 namespace {
 
@@ -90,13 +92,13 @@ TEST(ResourceLanguage, EveryLanguageHasEveryStringAndTheSameMenus)
                             IDS_INSUFFICIENT_POWER, IDS_SNAPSHOT_FILTER, IDS_NO_SPLIT_MAGNIFIER};
     SetResourceLanguage(2057);
     std::vector<UINT> englishMain, englishPopup;
-    HMENU main = LoadResMenu(IDR_MAINFRAME);
-    HMENU popup = LoadResMenu(IDR_VIEW_POPUP);
-    ASSERT_TRUE(main && popup);
-    CollectMenuIds(main, englishMain);
-    CollectMenuIds(popup, englishPopup);
-    ::DestroyMenu(main);
-    ::DestroyMenu(popup);
+    {
+        const UniqueMenu main(LoadResMenu(IDR_MAINFRAME));
+        const UniqueMenu popup(LoadResMenu(IDR_VIEW_POPUP));
+        ASSERT_TRUE(main && popup);
+        CollectMenuIds(main.Get(), englishMain);
+        CollectMenuIds(popup.Get(), englishPopup);
+    }
 
     for (LANGID language : kResourceLanguages) {
         SCOPED_TRACE(language);
@@ -106,16 +108,16 @@ TEST(ResourceLanguage, EveryLanguageHasEveryStringAndTheSameMenus)
         if (language != 2057) {
             EXPECT_NE(LoadResString(IDS_ERROR), L"Error") << "translated";
         }
-        EXPECT_EQ(LoadResString(IDS_APP_TITLE), L"Orvel Studio");
+        EXPECT_EQ(LoadResString(IDS_APP_TITLE), testing_support::kProgramName);
 
         std::vector<UINT> mainIds, popupIds;
-        main = LoadResMenu(IDR_MAINFRAME);
-        popup = LoadResMenu(IDR_VIEW_POPUP);
-        ASSERT_TRUE(main && popup);
-        CollectMenuIds(main, mainIds);
-        CollectMenuIds(popup, popupIds);
-        ::DestroyMenu(main);
-        ::DestroyMenu(popup);
+        {
+            const UniqueMenu main(LoadResMenu(IDR_MAINFRAME));
+            const UniqueMenu popup(LoadResMenu(IDR_VIEW_POPUP));
+            ASSERT_TRUE(main && popup);
+            CollectMenuIds(main.Get(), mainIds);
+            CollectMenuIds(popup.Get(), popupIds);
+        }
         EXPECT_EQ(mainIds, englishMain);
         EXPECT_EQ(popupIds, englishPopup);
     }

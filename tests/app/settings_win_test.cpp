@@ -7,13 +7,12 @@
 
 #include "framework/app_base.h"
 #include "framework/profile.h"
+#include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
 
 namespace {
 
 using namespace testing_support;
-
-constexpr DWORD kThisVersion = 0x01000000;  // file version 1.0.0.0
 
 class SettingsStore : public ::testing::Test {
 protected:
@@ -24,7 +23,7 @@ protected:
     }
     void TearDown() override { DeleteSettings(); }
 
-    CWinApp app{L"Orvel Studio"};
+    CWinApp app{kProgramName};
 };
 
 TEST_F(SettingsStore, PackedFileVersionComesFromTheVersionResource)
@@ -59,7 +58,7 @@ TEST_F(SettingsStore, FirstRunWritesTheLocaleAtLoadAndTheRestWithTheVersionAtSav
 {
     AppSettings settings(app);
     ASSERT_TRUE(settings.Load().IsOk());
-    EXPECT_EQ(settings.inputFilter, L"Orvel Nomad");
+    EXPECT_EQ(settings.inputFilter, kDemoCameraW);
     for (const NumberSetting& setting : kNumberSettings) {
         SCOPED_TRACE(testing::Message() << setting.name);
         EXPECT_EQ(settings.*setting.field, setting.firstRun);
@@ -72,7 +71,7 @@ TEST_F(SettingsStore, FirstRunWritesTheLocaleAtLoadAndTheRestWithTheVersionAtSav
 
     ASSERT_TRUE(settings.Save().IsOk());
     EXPECT_EQ(ReadDword(L"", L"Version"), kThisVersion);
-    EXPECT_EQ(ReadString(L"Settings", L"InputFilter"), L"Orvel Nomad");
+    EXPECT_EQ(ReadString(L"Settings", L"InputFilter"), kDemoCameraW);
     for (const NumberSetting& setting : kNumberSettings) {
         SCOPED_TRACE(testing::Message() << setting.name);
         if (setting.saved) {
@@ -134,12 +133,12 @@ TEST_F(SettingsStore, AnotherVersionWipesEverythingButTheLocale)
         }
 
         AppSettings settings(app);
-        settings.Load();
+        ASSERT_TRUE(settings.Load().IsOk());
 
         EXPECT_EQ(settings.locale, 1031u);
         EXPECT_EQ(ReadDword(L"Settings", L"Locale"), 1031u);
         EXPECT_EQ(settings.zoomUpperLimit, 32768u);
-        EXPECT_EQ(settings.inputFilter, L"Orvel Nomad");
+        EXPECT_EQ(settings.inputFilter, kDemoCameraW);
         EXPECT_EQ(settings.noVideoFilter, 0u) << "hand-set values do not survive a version change";
         EXPECT_EQ(settings.acceleratedVideoRenderer, 0u);
         EXPECT_FALSE(ReadDword(L"Settings", L"ZoomUpperLimit").has_value());
@@ -154,7 +153,7 @@ TEST_F(SettingsStore, TheSameVersionKeepsEverything)
 {
     ASSERT_NO_FATAL_FAILURE(StoreAFullTree(kThisVersion));
     AppSettings settings(app);
-    settings.Load();
+    ASSERT_TRUE(settings.Load().IsOk());
     EXPECT_EQ(settings.locale, 1031u);
     EXPECT_EQ(settings.zoomUpperLimit, 1234u);
     EXPECT_EQ(settings.inputFilter, L"Another camera");
@@ -173,7 +172,7 @@ TEST_F(SettingsStore, ReadOnlySettingsSurviveASave)
     ASSERT_TRUE(WriteDword(L"Settings", L"AcceleratedVideoRenderer", 2));
 
     AppSettings settings(app);
-    settings.Load();
+    ASSERT_TRUE(settings.Load().IsOk());
     EXPECT_EQ(settings.noHardwareDeinterlacing, 1u);
     EXPECT_EQ(settings.noVideoFilter, 1u);
     EXPECT_EQ(settings.diag, 1u);
@@ -181,7 +180,7 @@ TEST_F(SettingsStore, ReadOnlySettingsSurviveASave)
 
     settings.noHardwareDeinterlacing = settings.noVideoFilter = settings.diag = 0;
     settings.acceleratedVideoRenderer = 0;
-    settings.Save();
+    ASSERT_TRUE(settings.Save().IsOk());
     EXPECT_EQ(ReadDword(L"Settings", L"NoHardwareDeinterlacing"), 1u);
     EXPECT_EQ(ReadDword(L"Settings", L"NoVideoFilter"), 1u);
     EXPECT_EQ(ReadDword(L"Settings", L"Diag"), 1u);
@@ -196,7 +195,7 @@ TEST_F(SettingsStore, OddStoredValuesAreReadSafely)
     ASSERT_TRUE(WriteDword(L"Settings", L"DZoomUpperLimit", 0x1234));    // wider than the camera takes; kept as stored
 
     AppSettings settings(app);
-    settings.Load();
+    ASSERT_TRUE(settings.Load().IsOk());
     EXPECT_EQ(settings.inputFilter, std::wstring(AppSettings::kMaxInputFilterLength, L'x'));
     EXPECT_EQ(settings.zoomUpperLimit, 32768u);
     EXPECT_EQ(settings.dZoomUpperLimit, 0x1234u);

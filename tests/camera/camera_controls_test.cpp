@@ -99,7 +99,7 @@ TEST(ZoomPosition, ReadersGiveThePositionOrZero) {
 TEST(ZoomPosition, MovesThereAndLeavesGoToOutOfTheNextWord) {
     BenchCamera camera;
     camera.Opened();
-    camera.transport.SetControlFlags(kCtlViewerActive | kCtlLights, true);
+    ASSERT_EQ(camera.transport.SetControlFlags(kCtlViewerActive | kCtlLights, true), OpResult());
 
     EXPECT_EQ(camera.transport.SetZoomPosition(0x3000, 0x20), OpResult());
     const std::vector<TransferRecord> writes = {
@@ -115,7 +115,7 @@ TEST(ZoomPosition, MovesThereAndLeavesGoToOutOfTheNextWord) {
     EXPECT_EQ(picture.digitalZoom, 0x20);
 
     EXPECT_EQ(camera.transport.GetControlFlags(), 0x00000003u);
-    camera.transport.SetControlFlags(kCtlAutofocus, true);
+    ASSERT_EQ(camera.transport.SetControlFlags(kCtlAutofocus, true), OpResult());
     EXPECT_EQ(ControlWordsOf(camera.bridge.Transfers()).back(), 0x00000013u);
 }
 
@@ -147,7 +147,7 @@ TEST(Mailbox, ApertureRequestAndCommandWord) {
         SCOPED_TRACE(c.name);
         BenchCamera camera;
         camera.Opened();
-        camera.transport.SetControlFlags(kCtlViewerActive | kCtlLights, true);
+        ASSERT_EQ(camera.transport.SetControlFlags(kCtlViewerActive | kCtlLights, true), OpResult());
         camera.bridge.ClearTrace();
 
         EXPECT_EQ(camera.transport.SetAperture(c.value), OpResult());
@@ -183,7 +183,7 @@ TEST(Mailbox, ReadParameter) {
         uint32_t value;
     };
     constexpr uint32_t kUntouched = 0xDEADBEEF;
-    auto aperture9 = [](BenchCamera& c) { c.transport.SetAperture(9); };
+    auto aperture9 = [](BenchCamera& c) { ASSERT_EQ(c.transport.SetAperture(9), OpResult()); };
     const Case cases[] = {
         {"aperture, two bytes", 0x42, true, aperture9, OpResult(), 9},
         {"aperture, one byte", 0x42, false, aperture9, OpResult(), 9},

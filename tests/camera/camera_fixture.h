@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "camera/bridge_channel.h"
 #include "camera/register_transport.h"
 #include "resources/resource.h"
@@ -38,9 +40,10 @@ struct BenchCamera {
 
     OpResult Open() { return transport.OpenBridge(channel, 1); }
 
-    // Opens and forgets the traffic of opening.
+    // Opens and forgets the traffic of opening. A camera that does not
+    // open fails the test here, before the steps that need it.
     BenchCamera& Opened() {
-        Open();
+        EXPECT_EQ(Open(), OpResult()) << "the bench camera did not open";
         bridge.ClearTrace();
         return *this;
     }

@@ -8,14 +8,13 @@
 #include "camera/bridge_port.h"
 #include "sim/stand_in_config.h"
 #include "sim/stand_in_registry_win.h"
+#include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
 
 namespace {
 
 using namespace testing_support;
 using orvel::sim::ReadStandInRecords;
-
-constexpr DWORD kThisVersion = 0x01000000;
 
 // Bytes written to a controller register, in the order they were written.
 std::vector<std::pair<uint8_t, std::vector<uint8_t>>> RegisterWrites(const StandInRecords& records, uint8_t device)
@@ -63,7 +62,7 @@ TEST_F(ProgramWithDevice, ANomadIsOpenedStartedAndGivenItsZoomLimits)
     ProgramUnderTest program;
     ASSERT_NO_FATAL_FAILURE(StartWith(program, DefaultDemoStandIn()));
     EXPECT_TRUE(program.MessageBoxes().empty());
-    const StandInRecords records = ReadStandInRecords("Orvel Nomad");
+    const StandInRecords records = ReadStandInRecords(kDemoCamera);
 
     EXPECT_EQ(records.LastValueSet(0x42), 1u) << "suppressed video lines";
     EXPECT_EQ(records.LastValueSet(0x43), 1u);
@@ -87,7 +86,7 @@ TEST_F(ProgramWithDevice, ANomadIsOpenedStartedAndGivenItsZoomLimits)
     EXPECT_EQ(program.Close(), 0u);
 
     // Closing parks the camera: viewer-active and lights off.
-    const auto afterClose = RegisterWrites(ReadStandInRecords("Orvel Nomad"), 0x60);
+    const auto afterClose = RegisterWrites(ReadStandInRecords(kDemoCamera), 0x60);
     ASSERT_FALSE(afterClose.empty());
     EXPECT_EQ(afterClose.back(), (std::pair<uint8_t, std::vector<uint8_t>>{0x80, {0x00, 0x00, 0x00, 0x00}}));
 }

@@ -111,20 +111,20 @@ TEST(OpenBridge, PowerCheckReadsTheWordFromRegister0x21) {
 
 TEST(OpenBridge, CloseKeepsTheControlWordCopy) {
     BenchCamera camera;
-    camera.Open();
-    camera.transport.SetControlFlags(kCtlViewerActive | kCtlLights, true);
+    ASSERT_EQ(camera.Open(), OpResult());
+    ASSERT_EQ(camera.transport.SetControlFlags(kCtlViewerActive | kCtlLights, true), OpResult());
     camera.transport.Close();
     EXPECT_EQ(camera.transport.GetState(), DeviceState::None);
     EXPECT_FALSE(camera.transport.HasBridge());
 
-    camera.Open();
-    camera.transport.SetControlFlags(kCtlAutofocus, true);
+    ASSERT_EQ(camera.Open(), OpResult());
+    ASSERT_EQ(camera.transport.SetControlFlags(kCtlAutofocus, true), OpResult());
     EXPECT_EQ(ControlWordsOf(camera.bridge.Transfers()).back(), 0x00000013u);
 }
 
 TEST(OpenBridge, DeinterlaceByDeviceSetsProperty65) {
     BenchCamera camera;
-    camera.Open();
+    ASSERT_EQ(camera.Open(), OpResult());
     camera.transport.SetDeinterlace(true);
     EXPECT_EQ(camera.bridge.LastValueSet(kPropDeinterlace), 2u);
     camera.transport.SetDeinterlace(false);
@@ -278,9 +278,9 @@ TEST(ControlWord, FailedWriteKeepsTheNewCopy) {
 TEST(ControlWord, HeldZoomMovesTheCamera) {
     BenchCamera camera;
     camera.Opened();
-    camera.transport.SetControlFlags(kZoomInNearMask, true);
+    ASSERT_EQ(camera.transport.SetControlFlags(kZoomInNearMask, true), OpResult());
     camera.controller().Advance(milliseconds(1000));
-    camera.transport.SetControlFlags(kZoomInNearMask, false);
+    ASSERT_EQ(camera.transport.SetControlFlags(kZoomInNearMask, false), OpResult());
     camera.controller().Advance(milliseconds(1000));
     EXPECT_EQ(camera.transport.GetOpticalZoom(), 8192);
 }
@@ -292,9 +292,9 @@ TEST(BusyWait, EndsWhenTheGoToMoveArrives) {
     BenchCamera camera;
     camera.Opened();
     const uint8_t target[3] = {0x20, 0x00, 0x10};
-    camera.transport.WriteBlock(0x60, 0x88, 2, target);
-    camera.transport.WriteBlock(0x60, 0x8C, 1, target + 2);
-    camera.transport.SetControlFlags(kCtlGoToTarget | kCtlZoomNear, true);
+    ASSERT_EQ(camera.transport.WriteBlock(0x60, 0x88, 2, target), OpResult());
+    ASSERT_EQ(camera.transport.WriteBlock(0x60, 0x8C, 1, target + 2), OpResult());
+    ASSERT_EQ(camera.transport.SetControlFlags(kCtlGoToTarget | kCtlZoomNear, true), OpResult());
 
     // The controller echoes the control word's low half after the busy
     // status, so looking for bit 0x40 anywhere but in the first two bytes
@@ -309,8 +309,8 @@ TEST(BusyWait, FailedStatusReadsKeepTheWaitGoing) {
     BenchCamera camera;
     camera.Opened();
     const uint8_t target[2] = {0x20, 0x00};  // 500 ms away at the go-to speed
-    camera.transport.WriteBlock(0x60, 0x88, 2, target);
-    camera.transport.SetControlFlags(kCtlGoToTarget, true);
+    ASSERT_EQ(camera.transport.WriteBlock(0x60, 0x88, 2, target), OpResult());
+    ASSERT_EQ(camera.transport.SetControlFlags(kCtlGoToTarget, true), OpResult());
     // The first status read sees the move; the next three fail.
     int statusReads = 0;
     camera.controller().SetFaults(FailWhen([&statusReads](uint8_t reg, bool write) {
@@ -343,7 +343,7 @@ TEST(BusyWait, NeverClearingBusyBitEndsAfterTheBound) {
         ControllerFaults faults;
         faults.busyNeverClears = true;
         camera.controller().SetFaults(faults);
-        camera.transport.SetControlFlags(kCtlGoToTarget, true);
+        ASSERT_EQ(camera.transport.SetControlFlags(kCtlGoToTarget, true), OpResult());
 
         EXPECT_EQ(camera.transport.WaitWhileBusy(0x40), CommunicationError());
         EXPECT_GE(camera.clock.Now(), c.bound);

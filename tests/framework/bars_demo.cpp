@@ -13,6 +13,7 @@
 #include "framework/frame_wnd.h"
 #include "framework/status_bar.h"
 #include "framework/toolbar.h"
+#include "framework/unique_handle.h"
 #include "tests/framework/test_ids.h"
 
 namespace {
@@ -26,9 +27,8 @@ protected:
     {
         RECT r{};
         ::GetClientRect(Handle(), &r);
-        HBRUSH brush = ::CreateSolidBrush(RGB(0x20, 0x28, 0x40));
-        ::FillRect(dc, &r, brush);
-        ::DeleteObject(brush);
+        if (const UniqueBrush brush(::CreateSolidBrush(RGB(0x20, 0x28, 0x40))); brush)
+            ::FillRect(dc, &r, brush.Get());
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, RGB(0xFF, 0xE0, 0x00));
         ::DrawTextW(dc, L"View", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -133,9 +133,9 @@ public:
     {
         const bool more = CWinApp::OnIdle(count);
         if (!readyFile_.empty()) {
-            HANDLE file = ::CreateFileW(readyFile_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-            if (file != INVALID_HANDLE_VALUE)
-                ::CloseHandle(file);
+            // An empty file says the demo is up; it is closed at once.
+            const UniqueFile file(
+                ::CreateFileW(readyFile_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
             readyFile_.clear();
         }
         return more;

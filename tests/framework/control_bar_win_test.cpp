@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "framework/profile.h"
+#include "framework/unique_handle.h"
 #include "tests/framework/bars_fixture.h"
 #include "tests/framework/test_ids.h"
 
@@ -620,12 +621,12 @@ TEST_F(BarStateTest, LoadRestoresWhatSaveStored)
     frame.SaveBarState(kSection);
 
     // The state is in the test key of the registry, one key per bar.
-    HKEY key = nullptr;
+    UniqueRegKey key;
     ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER,
                               L"Software\\Orvel Framework Tests\\Bars\\Frames\\Pos_-01\\Dock\\Bar59408", 0,
-                              KEY_READ, &key),
+                              KEY_READ, key.Put()),
               ERROR_SUCCESS);
-    ::RegCloseKey(key);
+    key.Reset();
 
     // Everything somewhere else.
     frame.FloatControlBar(&aspect, POINT{120, 500});

@@ -1,5 +1,6 @@
 // The status bar: key indicators at idle time, the prompts of highlighted
 // menu commands, and the framework's command that shows and hides it.
+#include "framework/unique_handle.h"
 #include "tests/framework/bars_fixture.h"
 #include "tests/framework/test_ids.h"
 
@@ -97,7 +98,8 @@ TEST_F(StatusBarTest, TheStatusBarCommandTogglesItThroughTheFramework)
 
 TEST_F(StatusBarTest, TheMenuItemIsCheckedWhileTheBarIsShown)
 {
-    HMENU menu = ::CreatePopupMenu();
+    const UniqueMenu owned(::CreatePopupMenu());
+    HMENU menu = owned.Get();
     ::AppendMenuW(menu, MF_STRING, ID_VIEW_STATUS_BAR, L"Statusbar");
     for (bool shown : {true, false, true}) {
         SCOPED_TRACE(shown);
@@ -107,7 +109,6 @@ TEST_F(StatusBarTest, TheMenuItemIsCheckedWhileTheBarIsShown)
         EXPECT_EQ((state & MF_CHECKED) != 0, shown);
         EXPECT_FALSE(state & MF_GRAYED);
     }
-    ::DestroyMenu(menu);
 }
 
 TEST_F(StatusBarTest, HidingTheWindowDirectlyIsFollowedByTheLayoutAtIdle)
@@ -134,7 +135,8 @@ TEST_F(StatusBarTest, TheMessagePaneTakesTheRoomTheIndicatorsLeave)
 
 TEST_F(StatusBarTest, AHighlightedMenuCommandShowsItsPrompt)
 {
-    HMENU popup = ::CreatePopupMenu();
+    const UniqueMenu owned(::CreatePopupMenu());
+    HMENU popup = owned.Get();
     ::AppendMenuW(popup, MF_STRING, ID_TEST_FIRST, L"First");
     ::AppendMenuW(popup, MF_STRING, ID_TEST_SECOND, L"Second");
     struct Case {
@@ -157,7 +159,6 @@ TEST_F(StatusBarTest, AHighlightedMenuCommandShowsItsPrompt)
         ::SendMessageW(frame.Handle(), WM_MENUSELECT, MAKEWPARAM(c.item, c.flags), reinterpret_cast<LPARAM>(c.menu));
         EXPECT_EQ(status.GetPaneText(0), c.shown);
     }
-    ::DestroyMenu(popup);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/resources.h"
+#include "framework/unique_handle.h"
 #include "tests/framework/bars_fixture.h"
 #include "tests/framework/test_ids.h"
 
@@ -62,19 +63,14 @@ COLORREF DrawnPixel(HIMAGELIST list, int index, COLORREF background, int x, int 
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -31, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    const UniqueDc dc(::CreateCompatibleDC(nullptr));
+    const UniqueBitmap bitmap(::CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const SelectObjectRestorer selected(dc.Get(), bitmap.Get());
     RECT all{0, 0, 32, 31};
-    HBRUSH brush = ::CreateSolidBrush(background);
-    ::FillRect(dc, &all, brush);
-    ::DeleteObject(brush);
-    ::ImageList_Draw(list, index, dc, 0, 0, ILD_TRANSPARENT);
-    const COLORREF pixel = ::GetPixel(dc, x, y);
-    ::SelectObject(dc, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
-    return pixel;
+    if (const UniqueBrush brush(::CreateSolidBrush(background)); brush)
+        ::FillRect(dc.Get(), &all, brush.Get());
+    ::ImageList_Draw(list, index, dc.Get(), 0, 0, ILD_TRANSPARENT);
+    return ::GetPixel(dc.Get(), x, y);
 }
 
 TEST_P(ProgramToolbarTest, ImagesOfEnabledAndDisabledButtonsAreTransparentAroundTheirShapes)

@@ -12,9 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "framework/control_bar.h"
+#include "framework/unique_handle.h"
+#include "framework/wnd.h"
 #include "resources/resource.h"
 #include "sim/stand_in_config.h"
 #include "sim/stand_in_registry_win.h"
+#include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
 
 namespace {
@@ -22,8 +26,6 @@ namespace {
 using namespace testing_support;
 
 constexpr DWORD kSettleMs = 10000;
-// The settings version this program writes.
-constexpr DWORD kThisVersion = 0x01000000;
 
 struct Search {
     int id;
@@ -99,21 +101,21 @@ std::optional<RECT> ButtonOnScreen(DWORD processId, HWND toolbar, UINT command)
     const LRESULT index = ::SendMessageW(toolbar, TB_COMMANDTOINDEX, command, 0);
     if (index < 0)
         return std::nullopt;
-    HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    const UniqueHandle process(
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
     if (!process)
         return std::nullopt;
     std::optional<RECT> answer;
-    if (void* remote = ::VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE)) {
+    if (void* remote = ::VirtualAllocEx(process.Get(), nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE)) {
         RECT rect{};
         SIZE_T read = 0;
         if (::SendMessageW(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote)) &&
-            ::ReadProcessMemory(process, remote, &rect, sizeof(rect), &read) && read == sizeof(rect)) {
+            ::ReadProcessMemory(process.Get(), remote, &rect, sizeof(rect), &read) && read == sizeof(rect)) {
             ::MapWindowPoints(toolbar, nullptr, reinterpret_cast<POINT*>(&rect), 2);
             answer = rect;
         }
-        ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+        ::VirtualFreeEx(process.Get(), remote, 0, MEM_RELEASE);
     }
-    ::CloseHandle(process);
     return answer;
 }
 
@@ -201,7 +203,7 @@ TEST_F(MainFrame, EachWindowModeTogglesAndReadsBack)
     // client area without a sunken edge.
     wchar_t className[64] = L"";
     ::GetClassNameW(program.MainWindow(), className, ARRAYSIZE(className));
-    EXPECT_STREQ(className, L"OrvelFrameWnd");
+    EXPECT_STREQ(className, kFrameWndClass);
     EXPECT_EQ(program.Style() & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
     EXPECT_EQ(program.ExStyle() & WS_EX_CLIENTEDGE, 0);
 
@@ -237,7 +239,7 @@ TEST_F(MainFrame, HidingTheTitleBarKeepsTheMenuBar)
 TEST_F(MainFrame, EnteringFullScreenLeavesOnlyThePicture)
 {
     ASSERT_NO_FATAL_FAILURE(Start(true));
-    HWND status = FindDescendant(program.MainWindow(), 59393);
+    HWND status = FindDescendant(program.MainWindow(), AFX_IDW_STATUS_BAR);
     ASSERT_NE(status, nullptr);
     program.SendCommand(ID_VIEW_FULLSCREEN);
     EXPECT_EQ(program.Style() & WS_CAPTION, 0);
@@ -253,7 +255,7 @@ TEST_F(MainFrame, EnteringFullScreenLeavesOnlyThePicture)
 void ExpectFullScreenRoundTrip(const ProgramUnderTest& program, bool topmostBefore, bool checkTopmostBand)
 {
     SCOPED_TRACE(topmostBefore ? "from a topmost window" : "from a normal window");
-    HWND status = FindDescendant(program.MainWindow(), 59393);
+    HWND status = FindDescendant(program.MainWindow(), AFX_IDW_STATUS_BAR);
     ASSERT_NE(status, nullptr);
     if (topmostBefore != ((program.ExStyle() & WS_EX_TOPMOST) != 0))
         program.SendCommand(ID_VIEW_ALWAYS_ON_TOP);
@@ -315,7 +317,7 @@ TEST_F(MainFrame, AFullScreenMadeByHandCountsAsFullScreen)
     ASSERT_NO_FATAL_FAILURE(Start(true));
     SKIP_UNLESS_TOPMOST_WORKS();
     // Status bar, menu and title bar off, topmost and maximised, one by one.
-    for (UINT command : {UINT{59393}, UINT{ID_VIEW_TITLEBAR}, UINT{ID_VIEW_ALWAYS_ON_TOP}, UINT{ID_VIEW_MAXIMIZED},
+    for (UINT command : {UINT{ID_VIEW_STATUS_BAR}, UINT{ID_VIEW_TITLEBAR}, UINT{ID_VIEW_ALWAYS_ON_TOP}, UINT{ID_VIEW_MAXIMIZED},
                          UINT{ID_VIEW_MENUBAR}})
         program.SendCommand(command);
     ASSERT_FALSE(program.HasMenu());
@@ -547,7 +549,7 @@ TEST_F(MainFrame, TheHookMessageRunsCommandsAndIgnoresUnknownActions)
 // The fixed file version of the program's file, "a.b.c.d".
 std::wstring ProgramVersion()
 {
-    const std::wstring path = BesideTestExecutable(L"OrvelStudio.exe");
+    const std::wstring path = BesideTestExecutable(kProgramFile);
     DWORD handle = 0;
     const DWORD size = ::GetFileVersionInfoSizeW(path.c_str(), &handle);
     std::vector<BYTE> block(size);

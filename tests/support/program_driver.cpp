@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "framework/frame_wnd.h"
+#include "framework/unique_handle.h"
+#include "framework/wnd.h"
 #include "tests/support/probe/probe.h"
 
 namespace testing_support {
@@ -16,14 +19,15 @@ std::wstring SectionPath(const std::wstring& section)
     return path;
 }
 
-HKEY OpenSettingsKey(const std::wstring& section, bool create)
+// The section's key, empty when it cannot be opened (or created).
+UniqueRegKey OpenSettingsKey(const std::wstring& section, bool create)
 {
     HKEY key = nullptr;
     const std::wstring path = SectionPath(section);
     const LONG status = create ? ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0,
                                                    KEY_READ | KEY_WRITE, nullptr, &key, nullptr)
                                : ::RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key);
-    return status == ERROR_SUCCESS ? key : nullptr;
+    return UniqueRegKey(status == ERROR_SUCCESS ? key : nullptr);
 }
 
 struct FindContext {
@@ -94,24 +98,20 @@ void DeleteSettings()
 
 bool WriteDword(const std::wstring& section, const std::wstring& name, DWORD value)
 {
-    HKEY key = OpenSettingsKey(section, true);
+    const UniqueRegKey key = OpenSettingsKey(section, true);
     if (!key)
         return false;
-    const LONG status =
-        ::RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
-    ::RegCloseKey(key);
-    return status == ERROR_SUCCESS;
+    return ::RegSetValueExW(key.Get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                            sizeof(value)) == ERROR_SUCCESS;
 }
 
 bool WriteString(const std::wstring& section, const std::wstring& name, const std::wstring& value)
 {
-    HKEY key = OpenSettingsKey(section, true);
+    const UniqueRegKey key = OpenSettingsKey(section, true);
     if (!key)
         return false;
-    const LONG status = ::RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                         static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    ::RegCloseKey(key);
-    return status == ERROR_SUCCESS;
+    return ::RegSetValueExW(key.Get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
 std::ostream& operator<<(std::ostream& out, MenuFlag flag)
@@ -129,13 +129,12 @@ std::ostream& operator<<(std::ostream& out, MenuFlag flag)
 
 std::optional<DWORD> ReadDword(const std::wstring& section, const std::wstring& name)
 {
-    HKEY key = OpenSettingsKey(section, false);
+    const UniqueRegKey key = OpenSettingsKey(section, false);
     if (!key)
         return std::nullopt;
     DWORD type = 0, value = 0, size = sizeof(value);
     const LONG status =
-        ::RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-    ::RegCloseKey(key);
+        ::RegQueryValueExW(key.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     if (status != ERROR_SUCCESS || type != REG_DWORD)
         return std::nullopt;
     return value;
@@ -143,14 +142,13 @@ std::optional<DWORD> ReadDword(const std::wstring& section, const std::wstring& 
 
 std::optional<std::wstring> ReadString(const std::wstring& section, const std::wstring& name)
 {
-    HKEY key = OpenSettingsKey(section, false);
+    const UniqueRegKey key = OpenSettingsKey(section, false);
     if (!key)
         return std::nullopt;
     wchar_t value[4096] = L"";
     DWORD type = 0, size = sizeof(value) - sizeof(wchar_t);
     const LONG status =
-        ::RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-    ::RegCloseKey(key);
+        ::RegQueryValueExW(key.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
     if (status != ERROR_SUCCESS || type != REG_SZ)
         return std::nullopt;
     return std::wstring(value);
@@ -158,10 +156,7 @@ std::optional<std::wstring> ReadString(const std::wstring& section, const std::w
 
 bool KeyExists(const std::wstring& section)
 {
-    HKEY key = OpenSettingsKey(section, false);
-    if (key)
-        ::RegCloseKey(key);
-    return key != nullptr;
+    return static_cast<bool>(OpenSettingsKey(section, false));
 }
 
 std::wstring BesideTestExecutable(const std::wstring& fileName)
@@ -221,8 +216,8 @@ Capture CaptureScreen(const RECT& area)
         capture.width = capture.height = 0;
         return capture;
     }
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
+    const WindowDc screen(nullptr);
+    const UniqueDc memory(::CreateCompatibleDC(screen.Get()));
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = capture.width;
@@ -230,22 +225,18 @@ Capture CaptureScreen(const RECT& area)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap) {
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
-        ::BitBlt(memory, 0, 0, capture.width, capture.height, screen, area.left, area.top, SRCCOPY);
-        ::GdiFlush();
-        const auto* source = static_cast<const uint32_t*>(bits);
-        capture.pixels.assign(source, source + static_cast<size_t>(capture.width) * capture.height);
-        for (uint32_t& pixel : capture.pixels)
-            pixel &= 0x00FFFFFF;
-        ::SelectObject(memory, old);
-        ::DeleteObject(bitmap);
-    } else {
+    const UniqueBitmap bitmap(::CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap) {
         capture.width = capture.height = 0;
+        return capture;
     }
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
+    const SelectObjectRestorer selected(memory.Get(), bitmap.Get());
+    ::BitBlt(memory.Get(), 0, 0, capture.width, capture.height, screen.Get(), area.left, area.top, SRCCOPY);
+    ::GdiFlush();
+    const auto* source = static_cast<const uint32_t*>(bits);
+    capture.pixels.assign(source, source + static_cast<size_t>(capture.width) * capture.height);
+    for (uint32_t& pixel : capture.pixels)
+        pixel &= 0x00FFFFFF;
     return capture;
 }
 
@@ -263,12 +254,9 @@ ProgramUnderTest::ProgramUnderTest(std::wstring executable) : executable_(std::m
 
 ProgramUnderTest::~ProgramUnderTest()
 {
-    if (process_) {
-        if (IsRunning()) {
-            ::TerminateProcess(process_, 255);
-            ::WaitForSingleObject(process_, 10000);
-        }
-        ::CloseHandle(process_);
+    if (IsRunning()) {
+        ::TerminateProcess(process_.Get(), 255);
+        ::WaitForSingleObject(process_.Get(), 10000);
     }
 }
 
@@ -281,26 +269,26 @@ bool ProgramUnderTest::Start()
     if (!::CreateProcessW(executable_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &startup, &info))
         return false;
-    ::CloseHandle(info.hThread);
-    process_ = info.hProcess;
+    const UniqueHandle thread(info.hThread);
+    process_.Reset(info.hProcess);
     processId_ = info.dwProcessId;
     return true;
 }
 
 bool ProgramUnderTest::IsRunning() const
 {
-    return process_ && ::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+    return process_ && ::WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT;
 }
 
 HWND ProgramUnderTest::WaitForMainWindow(DWORD timeoutMs)
 {
     WaitFor(
         [&] {
-            for (HWND hwnd : TopLevelWindows(processId_, L"OrvelFrameWnd")) {
+            for (HWND hwnd : TopLevelWindows(processId_, kFrameWndClass)) {
                 // Shown, and start-up done: the view exists and the program
                 // waits for input.
-                if (::IsWindowVisible(hwnd) && ::GetDlgItem(hwnd, 0xE900) &&
-                    ::WaitForInputIdle(process_, 0) == 0) {
+                if (::IsWindowVisible(hwnd) && ::GetDlgItem(hwnd, AFX_IDW_PANE_FIRST) &&
+                    ::WaitForInputIdle(process_.Get(), 0) == 0) {
                     mainWindow_ = hwnd;
                     return true;
                 }
@@ -313,7 +301,7 @@ HWND ProgramUnderTest::WaitForMainWindow(DWORD timeoutMs)
 
 HWND ProgramUnderTest::View() const
 {
-    return ::GetDlgItem(mainWindow_, 0xE900);
+    return ::GetDlgItem(mainWindow_, AFX_IDW_PANE_FIRST);
 }
 
 HWND ProgramUnderTest::RendererWindow() const
@@ -353,19 +341,16 @@ bool RunProbe(HWND window, probe::SharedData request, probe::SharedData* answer)
     if (!hookProc || !sharedData)
         return false;
     const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
-    HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, hookProc, library, thread);
+    const UniqueHook hook(::SetWindowsHookExW(WH_GETMESSAGE, hookProc, library, thread));
     if (!hook)
         return false;
-    HANDLE done = ::CreateEventW(nullptr, FALSE, FALSE, probe::kDoneEvent);
+    const UniqueHandle done(::CreateEventW(nullptr, FALSE, FALSE, probe::kDoneEvent));
     probe::SharedData* shared = sharedData();
     *shared = request;
     ::PostMessageW(window, ::RegisterWindowMessageW(probe::kRequestMessage), 0, 0);
-    const bool answered = done && ::WaitForSingleObject(done, 10000) == WAIT_OBJECT_0;
+    const bool answered = done && ::WaitForSingleObject(done.Get(), 10000) == WAIT_OBJECT_0;
     if (answered)
         *answer = *shared;
-    ::UnhookWindowsHookEx(hook);
-    if (done)
-        ::CloseHandle(done);
     return answered;
 }
 
@@ -458,10 +443,10 @@ std::optional<DWORD> ProgramUnderTest::WaitForExit(DWORD timeoutMs)
             return !IsRunning();
         },
         timeoutMs);
-    if (::WaitForSingleObject(process_, 0) != WAIT_OBJECT_0)
+    if (::WaitForSingleObject(process_.Get(), 0) != WAIT_OBJECT_0)
         return std::nullopt;
     DWORD code = 0;
-    ::GetExitCodeProcess(process_, &code);
+    ::GetExitCodeProcess(process_.Get(), &code);
     return code;
 }
 

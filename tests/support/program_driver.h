@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+#include "framework/unique_handle.h"
+#include "tests/support/program_constants.h"
 
-// The program's settings tree, HKCU\Software\Orvel\Orvel Studio.
-inline constexpr wchar_t kSettingsRoot[] = L"Software\\Orvel\\Orvel Studio";
+namespace testing_support {
 
 // Registry access below the settings root; an empty section is the root.
 // A test that prepares the registry checks each write (ASSERT_TRUE), so a
@@ -83,7 +83,7 @@ Capture CaptureClient(HWND window);
 
 class ProgramUnderTest {
 public:
-    explicit ProgramUnderTest(std::wstring executable = BesideTestExecutable(L"OrvelStudio.exe"));
+    explicit ProgramUnderTest(std::wstring executable = BesideTestExecutable(kProgramFile));
     ~ProgramUnderTest();  // kills the program if it still runs
     ProgramUnderTest(const ProgramUnderTest&) = delete;
     ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
@@ -96,7 +96,7 @@ public:
     HWND WaitForMainWindow(DWORD timeoutMs = 30000);
     HWND MainWindow() const { return mainWindow_; }
 
-    // The view inside the frame (control id 0xE900).
+    // The view inside the frame (control id AFX_IDW_PANE_FIRST).
     HWND View() const;
     // The video window a windowed renderer keeps inside the view (the
     // DirectShow video window, captioned "ActiveMovie Window"), or null.
@@ -146,7 +146,7 @@ public:
 
 private:
     std::wstring executable_;
-    HANDLE process_ = nullptr;
+    UniqueHandle process_;
     DWORD processId_ = 0;
     HWND mainWindow_ = nullptr;
     std::vector<std::wstring> dismissed_;

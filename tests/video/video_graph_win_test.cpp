@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/unique_handle.h"
 #include "resources/resource.h"
+#include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
 #include "video/allocator_presenter_win.h"
 
@@ -22,10 +24,12 @@ namespace {
 using testing_support::Capture;
 using testing_support::CaptureClient;
 using testing_support::CaptureScreen;
+using testing_support::kDemoCameraW;
 using testing_support::LooksLikeCameraPicture;
 using testing_support::WaitFor;
 
-constexpr wchar_t kDemoCamera[] = L"Orvel Nomad";
+// The class of the test's frame, view and clipping windows.
+constexpr wchar_t kTestWindowClass[] = L"VideoGraphTestWindow";
 
 std::string Describe(const OpResult& result)
 {
@@ -67,22 +71,22 @@ public:
     explicit FrameCounter(IOrvelVideoFilter* filter)
         : filter_(filter), event_(::CreateEventW(nullptr, FALSE, FALSE, nullptr))
     {
-        filter_->SetFrameEvent(TRUE, event_);
+        filter_->SetFrameEvent(TRUE, event_.Get());
     }
     ~FrameCounter()
     {
         filter_->SetFrameEvent(FALSE, nullptr);
-        ::CloseHandle(event_);
     }
     // True when `count` frames pass within the time.
     bool Wait(int count, DWORD timeoutMs)
     {
         const DWORD start = ::GetTickCount();
+        const HANDLE event = event_.Get();
         for (int seen = 0; seen < count;) {
             const DWORD elapsed = ::GetTickCount() - start;
             if (elapsed >= timeoutMs)
                 return false;
-            if (::MsgWaitForMultipleObjects(1, &event_, FALSE, timeoutMs - elapsed, QS_ALLINPUT) == WAIT_OBJECT_0)
+            if (::MsgWaitForMultipleObjects(1, &event, FALSE, timeoutMs - elapsed, QS_ALLINPUT) == WAIT_OBJECT_0)
                 ++seen;
             MSG msg;
             while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
@@ -93,7 +97,7 @@ public:
 
 private:
     Microsoft::WRL::ComPtr<IOrvelVideoFilter> filter_;
-    HANDLE event_;
+    UniqueHandle event_;
 };
 
 // What this process holds. Wine reports neither private bytes nor a handle
@@ -142,8 +146,8 @@ size_t OpenHandlesOtherThanKeys()
     };
     constexpr auto kExtendedHandleInformation = static_cast<SYSTEM_INFORMATION_CLASS>(64);
     constexpr auto kInfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004L);
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, &key) != ERROR_SUCCESS)
+    UniqueRegKey key;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, key.Put()) != ERROR_SUCCESS)
         return 0;
     std::vector<char> buffer(1 << 20);
     NTSTATUS status;
@@ -154,9 +158,9 @@ size_t OpenHandlesOtherThanKeys()
     const auto* table = reinterpret_cast<const Table*>(buffer.data());
     const Entry* end = status == 0 ? table->entries + table->count : table->entries;
     const Entry* keyEntry = std::find_if(table->entries, end, [&](const Entry& entry) {
-        return entry.processId == processId && entry.handle == reinterpret_cast<ULONG_PTR>(key);
+        return entry.processId == processId && entry.handle == reinterpret_cast<ULONG_PTR>(key.Get());
     });
-    ::RegCloseKey(key);
+    key.Reset();
     if (keyEntry == end)
         return 0;
     return static_cast<size_t>(std::count_if(table->entries, end, [&](const Entry& entry) {
@@ -211,18 +215,18 @@ protected:
         wc.lpfnWndProc = ::DefWindowProcW;
         wc.hInstance = ::GetModuleHandleW(nullptr);
         wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
-        wc.lpszClassName = L"VideoGraphTestWindow";
+        wc.lpszClassName = kTestWindowClass;
         ::RegisterClassW(&wc);
     }
 
     void SetUp() override
     {
         ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr)));
-        frame = ::CreateWindowExW(0, L"VideoGraphTestWindow", L"video graph test", WS_POPUP | WS_VISIBLE, 0, 0,
+        frame = ::CreateWindowExW(0, kTestWindowClass, L"video graph test", WS_POPUP | WS_VISIBLE, 0, 0,
                                   660, 500, nullptr, nullptr, nullptr, nullptr);
-        view = ::CreateWindowExW(0, L"VideoGraphTestWindow", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10,
+        view = ::CreateWindowExW(0, kTestWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10,
                                  640, 480, frame, nullptr, nullptr, nullptr);
-        clipping = ::CreateWindowExW(WS_EX_TOOLWINDOW, L"VideoGraphTestWindow", L"clipping", WS_POPUP | WS_VISIBLE,
+        clipping = ::CreateWindowExW(WS_EX_TOOLWINDOW, kTestWindowClass, L"clipping", WS_POPUP | WS_VISIBLE,
                                      700, 100, 400, 300, nullptr, nullptr, nullptr, nullptr);
         split.processId = ::GetCurrentProcessId();
         split.cameraWindowRect = {700, 100, 1100, 400};
@@ -242,7 +246,7 @@ protected:
     {
         graph->wanted.rendererKind = kind;
         graph->wanted.deinterlace = DeinterlaceMode::ByDevice;
-        return graph->Build(kDemoCamera, clipping, &split, view);
+        return graph->Build(kDemoCameraW, clipping, &split, view);
     }
 
     HWND frame = nullptr;
@@ -326,7 +330,7 @@ TEST_F(VideoGraphTest, AQuarterTurnReconnectsAndAHalfTurnIsWrittenInPlace)
 
     graph->wanted.rotation = 1;
     ASSERT_EQ(graph->GetRebuildMode(), RebuildMode::Reconnect);
-    graph->Stop();
+    ASSERT_TRUE(graph->Stop().IsOk());
     ASSERT_TRUE(graph->Reconnect().IsOk());
     long width = 0, height = 0;
     basicVideo->GetVideoSize(&width, &height);
@@ -385,7 +389,7 @@ TEST_F(VideoGraphTest, WithoutADirect3DDeviceTheClassicRendererShowsThePictureAn
     EXPECT_EQ(graph->wanted.deinterlace, DeinterlaceMode::ByDevice);
     EXPECT_TRUE(graph->wanted.accelerated) << "the user's choice stays";
 
-    const OpResult built = graph->Build(kDemoCamera, clipping, &split, view);
+    const OpResult built = graph->Build(kDemoCameraW, clipping, &split, view);
     ASSERT_TRUE(built.IsOk()) << Describe(built);
     EXPECT_EQ(graph->InEffect().configuration.rendererKind, RendererKind::ClassicRenderer);
     ASSERT_TRUE(graph->Run().IsOk());
@@ -419,12 +423,12 @@ TEST_F(VideoGraphTest, AnAcceleratedRendererThatCannotBeSetUpGivesWayToTheClassi
     // The windowless VMR-9 refuses a clipping window that is no window, as a
     // renderer refuses a mode its driver cannot do: the build goes on with
     // the classic renderer in the view instead of failing without a picture.
-    HWND gone = ::CreateWindowExW(0, L"VideoGraphTestWindow", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+    HWND gone = ::CreateWindowExW(0, kTestWindowClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                   nullptr, nullptr);
     ::DestroyWindow(gone);
     graph->wanted.rendererKind = RendererKind::Vmr9Windowless;
     graph->wanted.deinterlace = DeinterlaceMode::ByRenderer;
-    const OpResult built = graph->Build(kDemoCamera, gone, &split, view);
+    const OpResult built = graph->Build(kDemoCameraW, gone, &split, view);
     ASSERT_TRUE(built.IsOk()) << Describe(built);
     EXPECT_EQ(graph->InEffect().configuration.rendererKind, RendererKind::ClassicRenderer);
     EXPECT_EQ(graph->InEffect().configuration.deinterlace, DeinterlaceMode::ByDevice);
@@ -441,17 +445,17 @@ TEST_F(VideoGraphTest, FilterSettingsFollowTheReadingModesAndTheBand)
     FilterSettings* block = graph->SettingsBlock();
     ASSERT_NE(block, nullptr);
 
-    graph->SetColourCombination(0);
-    graph->SetReadingMode(kPositiveReading);
+    ASSERT_TRUE(graph->SetColourCombination(0).IsOk());
+    ASSERT_TRUE(graph->SetReadingMode(kPositiveReading).IsOk());
     EXPECT_EQ(block->threshold, 1u);
     EXPECT_EQ(block->negative, 0u);
     EXPECT_EQ(block->twoColour, 0u) << "black and white comes out as grey levels";
 
-    graph->SetColourCombination(7);
+    ASSERT_TRUE(graph->SetColourCombination(7).IsOk());
     EXPECT_EQ(block->twoColour, 1u);
     EXPECT_EQ(block->lowColour[0], 41);
     EXPECT_EQ(block->highColour[2], 146);
-    graph->SetReadingMode(kNegativeReading);
+    ASSERT_TRUE(graph->SetReadingMode(kNegativeReading).IsOk());
     EXPECT_EQ(block->negative, 1u);
 
     const struct {
@@ -459,8 +463,8 @@ TEST_F(VideoGraphTest, FilterSettingsFollowTheReadingModesAndTheBand)
     } bands[] = {{100, 32, 84, 116}, {10, 32, 1, 26}, {250, 32, 234, 254}};
     for (const auto& band : bands) {
         SCOPED_TRACE(testing::Message() << int(band.centre) << "/" << int(band.width));
-        graph->SetContrastWidth(band.width);
-        graph->SetContrastCentre(band.centre);
+        ASSERT_TRUE(graph->SetContrastWidth(band.width).IsOk());
+        ASSERT_TRUE(graph->SetContrastCentre(band.centre).IsOk());
         EXPECT_EQ(block->thresholdLow, band.low);
         EXPECT_EQ(block->thresholdHigh, band.high);
     }
@@ -506,7 +510,7 @@ TEST_F(VideoGraphTest, RepeatedRebuildsLeakNothing)
         auto repeat = [&](int rounds) {
             for (int i = 0; i < rounds; ++i) {
                 if (i % c.buildEvery == 0) {
-                    graph->TearDown();
+                    ASSERT_TRUE(graph->TearDown().IsOk());
                     const OpResult built = BuildWith(c.kind);
                     ASSERT_TRUE(built.IsOk()) << i << ": " << Describe(built);
                 }
@@ -515,7 +519,7 @@ TEST_F(VideoGraphTest, RepeatedRebuildsLeakNothing)
                 if (i % 50 == 0)
                     PumpFor(1);
             }
-            graph->TearDown();
+            ASSERT_TRUE(graph->TearDown().IsOk());
             graph->wanted.rotation = 0;
         };
         // Warm up: the first builds load libraries and fill caches.

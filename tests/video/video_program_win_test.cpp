@@ -18,6 +18,7 @@
 #include "resources/resource.h"
 #include "sim/demo_picture.h"
 #include "sim/stand_in_registry_win.h"
+#include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
 
 namespace {
@@ -26,14 +27,11 @@ using namespace testing_support;
 using orvel::sim::ReadStandInRecordLines;
 using orvel::sim::ReadStandInRecords;
 
-constexpr char kDemoCamera[] = "Orvel Nomad";
 // The camera's deinterlace property: 1 the renderer deinterlaces, 2 the
 // camera does.
 constexpr uint32_t kDeinterlaceProperty = 0x41;
 constexpr uint32_t kRendererDeinterlaces = 1;
 constexpr uint32_t kDeviceDeinterlaces = 2;
-
-constexpr DWORD kThisVersion = 0x01000000;
 
 // A point of the view, as fractions of its width and height.
 struct Spot {

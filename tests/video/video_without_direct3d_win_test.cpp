@@ -14,18 +14,18 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/unique_handle.h"
 #include "resources/resource.h"
 #include "sim/stand_in_registry_win.h"
+#include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
 
 namespace {
 
 using namespace testing_support;
 
-constexpr char kDemoCamera[] = "Orvel Nomad";
 constexpr uint32_t kDeinterlaceProperty = 0x41;
 constexpr uint32_t kDeviceDeinterlaces = 2;
-constexpr DWORD kThisVersion = 0x01000000;
 constexpr wchar_t kCopyName[] = L"OrvelStudioNo3D.exe";
 constexpr wchar_t kWineAppDefaults[] = L"Software\\Wine\\AppDefaults\\OrvelStudioNo3D.exe";
 
@@ -34,8 +34,8 @@ using SettingsDump = std::map<std::wstring, std::pair<DWORD, std::vector<BYTE>>>
 
 void DumpKey(HKEY parent, const std::wstring& path, SettingsDump& dump)
 {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    UniqueRegKey key;
+    if (::RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, key.Put()) != ERROR_SUCCESS)
         return;
     for (DWORD index = 0;; ++index) {
         wchar_t name[256];
@@ -43,7 +43,7 @@ void DumpKey(HKEY parent, const std::wstring& path, SettingsDump& dump)
         BYTE data[4096];
         DWORD dataSize = sizeof(data);
         DWORD type = 0;
-        if (::RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data, &dataSize) != ERROR_SUCCESS)
+        if (::RegEnumValueW(key.Get(), index, name, &nameLength, nullptr, &type, data, &dataSize) != ERROR_SUCCESS)
             break;
         dump[path + L"\\" + name] = {type, std::vector<BYTE>(data, data + dataSize)};
     }
@@ -51,11 +51,11 @@ void DumpKey(HKEY parent, const std::wstring& path, SettingsDump& dump)
     for (DWORD index = 0;; ++index) {
         wchar_t name[256];
         DWORD nameLength = ARRAYSIZE(name);
-        if (::RegEnumKeyExW(key, index, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (::RegEnumKeyExW(key.Get(), index, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         subkeys.push_back(name);
     }
-    ::RegCloseKey(key);
+    key.Reset();  // one key open at a time down the tree
     for (const std::wstring& subkey : subkeys)
         DumpKey(parent, path + L"\\" + subkey, dump);
 }
@@ -86,12 +86,12 @@ std::wstring StatusBarText(const ProgramUnderTest& program)
     ::EnumChildWindows(program.MainWindow(), FindStatusBar, reinterpret_cast<LPARAM>(&status));
     if (!status)
         return L"(no status bar)";
-    HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
-                                   program.ProcessId());
+    const UniqueHandle process(
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, program.ProcessId()));
     if (!process)
         return L"(cannot open the program)";
     constexpr SIZE_T kChars = 512;
-    void* remote = ::VirtualAllocEx(process, nullptr, kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
+    void* remote = ::VirtualAllocEx(process.Get(), nullptr, kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
     std::wstring text;
     if (remote) {
         const LRESULT length = ::SendMessageW(status, SB_GETTEXTLENGTHW, 0, 0);
@@ -99,12 +99,11 @@ std::wstring StatusBarText(const ProgramUnderTest& program)
             ::SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(remote));
             std::vector<wchar_t> local(kChars);
             SIZE_T read = 0;
-            if (::ReadProcessMemory(process, remote, local.data(), local.size() * sizeof(wchar_t), &read))
+            if (::ReadProcessMemory(process.Get(), remote, local.data(), local.size() * sizeof(wchar_t), &read))
                 text.assign(local.data(), LOWORD(length));
         }
-        ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+        ::VirtualFreeEx(process.Get(), remote, 0, MEM_RELEASE);
     }
-    ::CloseHandle(process);
     return text;
 }
 
@@ -125,16 +124,15 @@ protected:
     void SetUp() override
     {
         copy_ = BesideTestExecutable(kCopyName);
-        ASSERT_TRUE(::CopyFileW(BesideTestExecutable(L"OrvelStudio.exe").c_str(), copy_.c_str(), FALSE));
-        HKEY key = nullptr;
+        ASSERT_TRUE(::CopyFileW(BesideTestExecutable(kProgramFile).c_str(), copy_.c_str(), FALSE));
+        UniqueRegKey key;
         ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kWineAppDefaults) + L"\\Direct3D").c_str(), 0,
-                                    nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                                    nullptr, 0, KEY_WRITE, nullptr, key.Put(), nullptr),
                   ERROR_SUCCESS);
         static constexpr wchar_t kNo3d[] = L"no3d";
-        const LONG written =
-            ::RegSetValueExW(key, L"renderer", 0, REG_SZ, reinterpret_cast<const BYTE*>(kNo3d), sizeof(kNo3d));
-        ::RegCloseKey(key);
-        ASSERT_EQ(written, ERROR_SUCCESS);
+        ASSERT_EQ(::RegSetValueExW(key.Get(), L"renderer", 0, REG_SZ, reinterpret_cast<const BYTE*>(kNo3d),
+                                   sizeof(kNo3d)),
+                  ERROR_SUCCESS);
     }
     void TearDown() override
     {
@@ -175,7 +173,7 @@ protected:
 
 TEST_F(WithoutDirect3D, TheDefaultSettingsShowThePictureAndSayOnceThatAccelerationIsMissing)
 {
-    const SettingsDump withDirect3D = RunWithDefaultSettings(BesideTestExecutable(L"OrvelStudio.exe"), nullptr);
+    const SettingsDump withDirect3D = RunWithDefaultSettings(BesideTestExecutable(kProgramFile), nullptr);
     ASSERT_FALSE(withDirect3D.empty()) << "the ordinary run saved its settings";
 
     std::wstring status;

@@ -1,5 +1,7 @@
 #include "tests/support/probe/probe.h"
 
+#include "framework/unique_handle.h"
+
 namespace {
 
 // One block for every process that maps the library.
@@ -78,10 +80,8 @@ extern "C" LRESULT CALLBACK ProbeGetMessageProc(int code, WPARAM wParam, LPARAM 
             else if (g_shared.request == static_cast<LONG>(probe::Request::MenuBarText))
                 AnswerMenuBarText();
             msg->message = WM_NULL;
-            if (HANDLE done = ::OpenEventW(EVENT_MODIFY_STATE, FALSE, probe::kDoneEvent)) {
-                ::SetEvent(done);
-                ::CloseHandle(done);
-            }
+            if (const UniqueHandle done(::OpenEventW(EVENT_MODIFY_STATE, FALSE, probe::kDoneEvent)); done)
+                ::SetEvent(done.Get());
         }
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
