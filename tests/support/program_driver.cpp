@@ -250,6 +250,18 @@ Capture CaptureClient(HWND window)
     return CaptureScreen({origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
 }
 
+bool WaitForCameraPicture(HWND window, DWORD timeoutMs)
+{
+    return WaitFor(
+        [&] {
+            if (LooksLikeCameraPicture(CaptureClient(window)))
+                return true;
+            ::Sleep(200);
+            return false;
+        },
+        timeoutMs);
+}
+
 ProgramUnderTest::ProgramUnderTest(std::wstring executable) : executable_(std::move(executable)) {}
 
 ProgramUnderTest::~ProgramUnderTest()

@@ -80,6 +80,9 @@ bool LooksLikeCameraPicture(const Capture& capture);
 Capture CaptureScreen(const RECT& area);
 // Captures the client area of a window from the screen.
 Capture CaptureClient(HWND window);
+// Waits (looking five times a second) until the window's client area shows
+// the camera picture.
+bool WaitForCameraPicture(HWND window, DWORD timeoutMs = 15000);
 
 class ProgramUnderTest {
 public:

@@ -104,17 +104,7 @@ protected:
         DeleteSettings();
     }
 
-    bool ViewShowsThePicture(DWORD timeoutMs = 15000)
-    {
-        return WaitFor(
-            [&] {
-                if (LooksLikeCameraPicture(CaptureClient(program.View())))
-                    return true;
-                ::Sleep(200);
-                return false;
-            },
-            timeoutMs);
-    }
+    bool ViewShowsThePicture(DWORD timeoutMs = 15000) { return WaitForCameraPicture(program.View(), timeoutMs); }
 
     // The sky of the picture near `where`; the last centre seen in `seen`.
     bool SkyAppearsNear(const Spot& where, Spot* seen, DWORD timeoutMs = 10000)
@@ -187,15 +177,7 @@ TEST(ProgramRenderer, TheSettingsChooseTheAcceleratedRendererAndSwitchingOffGive
         EXPECT_EQ(switched.formats, opened.formats) << "only the renderer was replaced";
         EXPECT_EQ(switched.LastValueSet(kDeinterlaceProperty), kDeviceDeinterlaces)
             << "the classic renderer does not deinterlace";
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                if (LooksLikeCameraPicture(CaptureClient(program.View())))
-                    return true;
-                ::Sleep(200);
-                return false;
-            },
-            15000))
-            << "the classic renderer shows the picture";
+        EXPECT_TRUE(WaitForCameraPicture(program.View())) << "the classic renderer shows the picture";
         EXPECT_TRUE(program.MessageBoxes().empty());
         EXPECT_EQ(program.Close(), 0u);
     }

@@ -107,18 +107,6 @@ std::wstring StatusBarText(const ProgramUnderTest& program)
     return text;
 }
 
-bool ViewShowsThePicture(const ProgramUnderTest& program)
-{
-    return WaitFor(
-        [&] {
-            if (LooksLikeCameraPicture(CaptureClient(program.View())))
-                return true;
-            ::Sleep(200);
-            return false;
-        },
-        15000);
-}
-
 class WithoutDirect3D : public ::testing::Test {
 protected:
     void SetUp() override
@@ -153,7 +141,7 @@ protected:
         if (!program.WaitForMainWindow())
             return {};
         if (statusText) {
-            EXPECT_TRUE(ViewShowsThePicture(program)) << "the live picture, through the classic renderer";
+            EXPECT_TRUE(WaitForCameraPicture(program.View())) << "the live picture, through the classic renderer";
             WaitFor([&] { return !StatusBarText(program).empty(); }, 10000);
             *statusText = StatusBarText(program);
             const auto records = orvel::sim::ReadStandInRecords(kDemoCamera);
