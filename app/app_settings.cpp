@@ -80,6 +80,6 @@ uint32_t PackedFileVersion()
     if (!::VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &infoSize) || !info ||
         infoSize < sizeof(VS_FIXEDFILEINFO))
         return 0;
-    return PackFileVersion(HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
-                           HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS));
+    return PackFileVersion(HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS), HIWORD(info->dwFileVersionLS),
+                           LOWORD(info->dwFileVersionLS));
 }

@@ -33,7 +33,10 @@ void ApplyUserInterfaceLanguage(uint32_t locale)
 
 COrvelViewerApp theApp;
 
-COrvelViewerApp& TheApp() { return theApp; }
+COrvelViewerApp& TheApp()
+{
+    return theApp;
+}
 
 COrvelViewerApp::COrvelViewerApp() : CWinApp(L"Orvel Studio"), settings(*this)
 {
@@ -81,8 +84,8 @@ BOOL COrvelViewerApp::InitInstance()
 
     COrvelViewerFrm* frame = Frame();
     const std::wstring title = LoadResString(IDS_APP_TITLE);
-    if (!frame || !frame->Create(nullptr, title.c_str(), WS_OVERLAPPEDWINDOW, kRectDefault, nullptr,
-                                 nullptr, 0, nullptr)) {
+    if (!frame ||
+        !frame->Create(nullptr, title.c_str(), WS_OVERLAPPEDWINDOW, kRectDefault, nullptr, nullptr, 0, nullptr)) {
         // Without its window the program has nothing to show; the message
         // loop would never end, so stop here (ExitInstance still saves).
         return FALSE;

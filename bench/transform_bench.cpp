@@ -46,8 +46,8 @@ constexpr Size kSizes[] = {{640, 480}, {1280, 720}, {1920, 1080}};
 
 // A picture with smooth areas, edges and noise, like a page under a
 // reading camera, so table look-ups see realistic luma runs.
-void FillPicture(std::vector<uint8_t>& frame, int width, int height, PixelFormat format,
-                 unsigned seed) {
+void FillPicture(std::vector<uint8_t>& frame, int width, int height, PixelFormat format, unsigned seed)
+{
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> noise(-6, 6);
     const int lumaOff = format == PixelFormat::YUY2 ? 0 : 1;
@@ -74,7 +74,8 @@ struct Frames {
     std::vector<std::vector<uint8_t>> in;
     std::vector<std::vector<uint8_t>> out;
 
-    Frames(Size size, PixelFormat format, bool cold) : width(size.width), height(size.height) {
+    Frames(Size size, PixelFormat format, bool cold) : width(size.width), height(size.height)
+    {
         frameBytes = static_cast<size_t>(width) * height * 2;
         const size_t outBytes = frameBytes * 2;
         count = cold ? (kColdBytes + frameBytes + outBytes - 1) / (frameBytes + outBytes) : 1;
@@ -91,7 +92,8 @@ struct Frames {
 // The frames of the last configuration asked for: a benchmark function runs
 // several times, and the benchmarks of one configuration are registered
 // together, so filling the rings once per configuration is enough.
-Frames& FramesFor(Size size, PixelFormat format, bool cold) {
+Frames& FramesFor(Size size, PixelFormat format, bool cold)
+{
     static std::unique_ptr<Frames> frames;
     static std::tuple<int, int, int, bool> key;
     const auto wanted = std::make_tuple(size.width, size.height, static_cast<int>(format), cold);
@@ -105,7 +107,8 @@ Frames& FramesFor(Size size, PixelFormat format, bool cold) {
 
 // Per-iteration seconds of a loop over the frames.
 template <class Op>
-double TimeLoop(benchmark::State& state, Frames& f, Op op) {
+double TimeLoop(benchmark::State& state, Frames& f, Op op)
+{
     size_t i = 0;
     const auto t0 = Clock::now();
     for (auto _ : state) {
@@ -119,7 +122,8 @@ double TimeLoop(benchmark::State& state, Frames& f, Op op) {
     return d.count() / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 
-double TimeMemcpy(Frames& f, int64_t iterations) {
+double TimeMemcpy(Frames& f, int64_t iterations)
+{
     iterations = std::clamp<int64_t>(iterations, 20, 5000);
     size_t i = 0;
     const auto t0 = Clock::now();
@@ -138,22 +142,25 @@ using LibyuvKey = std::tuple<std::string, int, int, bool>;
 
 // libyuv's time per frame for each (case, size, format, warmth), filled by
 // the libyuv benchmarks, which run before ours.
-std::map<LibyuvKey, double>& LibyuvTimes() {
+std::map<LibyuvKey, double>& LibyuvTimes()
+{
     static std::map<LibyuvKey, double> times;
     return times;
 }
 
 // Keeps libyuv's best repetition, so that a repetition slowed down by other
 // work on the machine never makes us look faster than we are.
-void RecordLibyuvTime(const LibyuvKey& key, double seconds) {
+void RecordLibyuvTime(const LibyuvKey& key, double seconds)
+{
     const auto [it, inserted] = LibyuvTimes().emplace(key, seconds);
     if (!inserted) {
         it->second = std::min(it->second, seconds);
     }
 }
 
-void Report(benchmark::State& state, Frames& f, double seconds, const std::string& libyuvCase,
-            PixelFormat format, bool cold) {
+void Report(benchmark::State& state, Frames& f, double seconds, const std::string& libyuvCase, PixelFormat format,
+            bool cold)
+{
     const double memcpySeconds = TimeMemcpy(f, state.iterations());
     state.counters["x_memcpy"] = seconds / memcpySeconds;
     state.counters["memcpy_us"] = memcpySeconds * 1e6;
@@ -169,8 +176,8 @@ void Report(benchmark::State& state, Frames& f, double seconds, const std::strin
 //--------------------------------------------------------------------------
 // Ours
 
-void BenchTransform(benchmark::State& state, Size size, PixelFormat format, bool cold,
-                    bool table, int rotation) {
+void BenchTransform(benchmark::State& state, Size size, PixelFormat format, bool cold, bool table, int rotation)
+{
     Frames& f = FramesFor(size, format, cold);
     FilterSettings s;
     s.rotation = static_cast<uint8_t>(rotation);
@@ -190,18 +197,17 @@ void BenchTransform(benchmark::State& state, Size size, PixelFormat format, bool
     const int outW = turned ? size.height : size.width;
     const int outH = turned ? size.width : size.height;
     const FrameGeometry out{outW, outH, outW * 2, 0};
-    const double seconds = TimeLoop(state, f, [&](const uint8_t* src, uint8_t* dst) {
-        TransformFrame(format, s, tables, in, out, src, dst);
-    });
+    const double seconds = TimeLoop(
+        state, f, [&](const uint8_t* src, uint8_t* dst) { TransformFrame(format, s, tables, in, out, src, dst); });
     Report(state, f, seconds, "rotate" + std::to_string(rotation), format, cold);
 }
 
-void BenchRgb(benchmark::State& state, Size size, PixelFormat format, bool cold) {
+void BenchRgb(benchmark::State& state, Size size, PixelFormat format, bool cold)
+{
     Frames& f = FramesFor(size, format, cold);
     const FrameGeometry g{size.width, size.height, size.width * 2, 0};
-    const double seconds = TimeLoop(state, f, [&](const uint8_t* src, uint8_t* dst) {
-        ConvertFrameToRgb(format, g, src, dst);
-    });
+    const double seconds =
+        TimeLoop(state, f, [&](const uint8_t* src, uint8_t* dst) { ConvertFrameToRgb(format, g, src, dst); });
     Report(state, f, seconds, "rgb", format, cold);
 }
 
@@ -209,8 +215,8 @@ void BenchRgb(benchmark::State& state, Size size, PixelFormat format, bool cold)
 // libyuv
 
 // YUY2 (or UYVY) -> I422 -> turned I422 -> YUY2 (or UYVY).
-void BenchLibyuvTurn(benchmark::State& state, Size size, PixelFormat format, bool cold,
-                     int rotation) {
+void BenchLibyuvTurn(benchmark::State& state, Size size, PixelFormat format, bool cold, int rotation)
+{
     Frames& f = FramesFor(size, format, cold);
     const int w = size.width;
     const int h = size.height;
@@ -220,8 +226,7 @@ void BenchLibyuvTurn(benchmark::State& state, Size size, PixelFormat format, boo
     std::vector<uint8_t> y(size_t(w) * h), u(size_t(w / 2) * h), v(size_t(w / 2) * h);
     std::vector<uint8_t> ry(size_t(ow) * oh), ru(size_t(ow / 2) * oh), rv(size_t(ow / 2) * oh);
     // Our rotation 1 is anticlockwise; libyuv counts clockwise.
-    const libyuv::RotationMode modes[] = {libyuv::kRotate0, libyuv::kRotate270,
-                                          libyuv::kRotate180, libyuv::kRotate90};
+    const libyuv::RotationMode modes[] = {libyuv::kRotate0, libyuv::kRotate270, libyuv::kRotate180, libyuv::kRotate90};
     const libyuv::RotationMode mode = modes[rotation];
     const bool yuy2 = format == PixelFormat::YUY2;
     const double seconds = TimeLoop(state, f, [&](const uint8_t* src, uint8_t* dst) {
@@ -230,22 +235,20 @@ void BenchLibyuvTurn(benchmark::State& state, Size size, PixelFormat format, boo
         } else {
             libyuv::UYVYToI422(src, w * 2, y.data(), w, u.data(), w / 2, v.data(), w / 2, w, h);
         }
-        libyuv::I422Rotate(y.data(), w, u.data(), w / 2, v.data(), w / 2, ry.data(), ow,
-                           ru.data(), ow / 2, rv.data(), ow / 2, w, h, mode);
+        libyuv::I422Rotate(y.data(), w, u.data(), w / 2, v.data(), w / 2, ry.data(), ow, ru.data(), ow / 2, rv.data(),
+                           ow / 2, w, h, mode);
         if (yuy2) {
-            libyuv::I422ToYUY2(ry.data(), ow, ru.data(), ow / 2, rv.data(), ow / 2, dst, ow * 2,
-                               ow, oh);
+            libyuv::I422ToYUY2(ry.data(), ow, ru.data(), ow / 2, rv.data(), ow / 2, dst, ow * 2, ow, oh);
         } else {
-            libyuv::I422ToUYVY(ry.data(), ow, ru.data(), ow / 2, rv.data(), ow / 2, dst, ow * 2,
-                               ow, oh);
+            libyuv::I422ToUYVY(ry.data(), ow, ru.data(), ow / 2, rv.data(), ow / 2, dst, ow * 2, ow, oh);
         }
     });
-    RecordLibyuvTime(std::make_tuple("rotate" + std::to_string(rotation), w, static_cast<int>(format), cold),
-                     seconds);
+    RecordLibyuvTime(std::make_tuple("rotate" + std::to_string(rotation), w, static_cast<int>(format), cold), seconds);
     Report(state, f, seconds, "", format, cold);
 }
 
-void BenchLibyuvRgb(benchmark::State& state, Size size, PixelFormat format, bool cold) {
+void BenchLibyuvRgb(benchmark::State& state, Size size, PixelFormat format, bool cold)
+{
     Frames& f = FramesFor(size, format, cold);
     const int w = size.width;
     const int h = size.height;
@@ -263,7 +266,8 @@ void BenchLibyuvRgb(benchmark::State& state, Size size, PixelFormat format, bool
 
 //--------------------------------------------------------------------------
 
-void RegisterAll() {
+void RegisterAll()
+{
     for (const Size size : kSizes) {
         for (const PixelFormat format : {PixelFormat::YUY2, PixelFormat::UYVY}) {
             for (const bool cold : {false, true}) {
@@ -280,17 +284,14 @@ void RegisterAll() {
                     reg("libyuv_turn" + std::to_string(rotation) + suffix,
                         [=](benchmark::State& st) { BenchLibyuvTurn(st, size, format, cold, rotation); });
                 }
-                reg("libyuv_argb" + suffix,
-                    [=](benchmark::State& st) { BenchLibyuvRgb(st, size, format, cold); });
+                reg("libyuv_argb" + suffix, [=](benchmark::State& st) { BenchLibyuvRgb(st, size, format, cold); });
                 for (int rotation = 0; rotation < 4; ++rotation) {
-                    reg("copy_rot" + std::to_string(rotation) + suffix, [=](benchmark::State& st) {
-                        BenchTransform(st, size, format, cold, false, rotation);
-                    });
+                    reg("copy_rot" + std::to_string(rotation) + suffix,
+                        [=](benchmark::State& st) { BenchTransform(st, size, format, cold, false, rotation); });
                 }
                 for (int rotation = 0; rotation < 4; ++rotation) {
-                    reg("table_rot" + std::to_string(rotation) + suffix, [=](benchmark::State& st) {
-                        BenchTransform(st, size, format, cold, true, rotation);
-                    });
+                    reg("table_rot" + std::to_string(rotation) + suffix,
+                        [=](benchmark::State& st) { BenchTransform(st, size, format, cold, true, rotation); });
                 }
                 reg("rgb" + suffix, [=](benchmark::State& st) { BenchRgb(st, size, format, cold); });
             }
@@ -300,7 +301,8 @@ void RegisterAll() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     RegisterAll();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
-BridgeStatus BridgeChannel::SetValue(uint32_t propertyId, void* data) {
+BridgeStatus BridgeChannel::SetValue(uint32_t propertyId, void* data)
+{
     return Remember(port_.SetValue(propertyId, data));
 }
 
-BridgeStatus BridgeChannel::GetValue(uint32_t propertyId, void* data) {
+BridgeStatus BridgeChannel::GetValue(uint32_t propertyId, void* data)
+{
     return Remember(port_.GetValue(propertyId, data));
 }
 
-BridgeStatus BridgeChannel::I2cTransfer(uint32_t addressWord, uint8_t* data, bool write) {
+BridgeStatus BridgeChannel::I2cTransfer(uint32_t addressWord, uint8_t* data, bool write)
+{
     BridgeStatus status = port_.SetValue(kPropI2cAddress, &addressWord);
     if (BridgeSucceeded(status))
         status = write ? port_.SetValue(kPropI2cData, data) : port_.GetValue(kPropI2cData, data);
@@ -21,13 +24,13 @@ BridgeStatus BridgeChannel::I2cTransfer(uint32_t addressWord, uint8_t* data, boo
     return Remember(status);
 }
 
-BridgeStatus BridgeChannel::I2cRead(uint8_t device, uint8_t firstRegister, uint8_t count,
-                                    uint8_t* data) {
+BridgeStatus BridgeChannel::I2cRead(uint8_t device, uint8_t firstRegister, uint8_t count, uint8_t* data)
+{
     return I2cTransfer(MakeI2cAddressWord(device, firstRegister, count), data, false);
 }
 
-BridgeStatus BridgeChannel::I2cWrite(uint8_t device, uint8_t firstRegister, uint8_t count,
-                                     const uint8_t* data) {
+BridgeStatus BridgeChannel::I2cWrite(uint8_t device, uint8_t firstRegister, uint8_t count, const uint8_t* data)
+{
     // The driver takes a mutable pointer and may look at four bytes; hand it
     // a private copy so a short tail of the caller's buffer is never read
     // past its end.
@@ -36,12 +39,14 @@ BridgeStatus BridgeChannel::I2cWrite(uint8_t device, uint8_t firstRegister, uint
     return I2cTransfer(MakeI2cAddressWord(device, firstRegister, count), staged, true);
 }
 
-BridgeStatus BridgeChannel::SelectI2cDevice(uint8_t device) {
+BridgeStatus BridgeChannel::SelectI2cDevice(uint8_t device)
+{
     uint32_t address = device;
     return SetValue(kPropSelectI2cDevice, &address);
 }
 
-BridgeStatus BridgeChannel::GetIdentity(UsbIdentity& identity) {
+BridgeStatus BridgeChannel::GetIdentity(UsbIdentity& identity)
+{
     if (BridgeSucceeded(SelectI2cDevice(kEepromI2cAddress))) {
         uint8_t bytes[kI2cMaxTransfer] = {};
         const BridgeStatus status = I2cRead(kEepromI2cAddress, 4, 4, bytes);

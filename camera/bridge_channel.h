@@ -38,8 +38,7 @@ public:
     // `firstRegister`. `data` of a read must have room for four bytes; a
     // write sends exactly `count` bytes.
     BridgeStatus I2cRead(uint8_t device, uint8_t firstRegister, uint8_t count, uint8_t* data);
-    BridgeStatus I2cWrite(uint8_t device, uint8_t firstRegister, uint8_t count,
-                          const uint8_t* data);
+    BridgeStatus I2cWrite(uint8_t device, uint8_t firstRegister, uint8_t count, const uint8_t* data);
 
     // Property 0x100B: fails when the bridge cannot use the device.
     BridgeStatus SelectI2cDevice(uint8_t device);
@@ -52,7 +51,8 @@ public:
     BridgeStatus LastStatus() const { return lastStatus_; }
 
 private:
-    BridgeStatus Remember(BridgeStatus status) {
+    BridgeStatus Remember(BridgeStatus status)
+    {
         lastStatus_ = status;
         return status;
     }

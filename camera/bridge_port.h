@@ -19,7 +19,7 @@
 // (S_OK, E_FAIL, ...) so both can be included in one translation unit.
 using BridgeStatus = int32_t;
 
-constexpr BridgeStatus kBridgeOk = 0;                                      // S_OK
+constexpr BridgeStatus kBridgeOk = 0;                                              // S_OK
 constexpr BridgeStatus kBridgeNotImplemented = static_cast<int32_t>(0x80004001u);  // E_NOTIMPL
 constexpr BridgeStatus kBridgeNullPointer = static_cast<int32_t>(0x80004003u);     // E_POINTER
 constexpr BridgeStatus kBridgeFail = static_cast<int32_t>(0x80004005u);            // E_FAIL
@@ -29,21 +29,24 @@ constexpr BridgeStatus kBridgeInvalidArg = static_cast<int32_t>(0x80070057u);   
 constexpr BridgeStatus kBridgeNotConnected = static_cast<int32_t>(0x8007048Fu);
 
 // The SUCCEEDED test: any non-negative status.
-constexpr bool BridgeSucceeded(BridgeStatus status) { return status >= 0; }
+constexpr bool BridgeSucceeded(BridgeStatus status)
+{
+    return status >= 0;
+}
 
 //--------------------------------------------------------------------------
 // Driver properties
 
 enum BridgeProperty : uint32_t {
-    kPropDazzleInput = 0x0000,        // set 3: the Dazzle grabber's input mode
-    kPropDeinterlace = 0x0041,        // set 1 (off) or 2 (deinterlacing by the device)
-    kPropSuppressedLines = 0x0042,    // set: number of suppressed video lines
-    kPropStreamingEnable = 0x0043,    // set 1
-    kPropBridgeRegister = 0x1000,     // get: bridge register, bit 6 refines the identity
-    kPropI2cAddress = 0x1007,         // set: I2C address word; 0 resets after a failure
-    kPropI2cData = 0x1008,            // set or get: up to 4 bytes of the transfer
-    kPropSelectI2cDevice = 0x100B,    // set: I2C device address; fails for an absent device
-    kPropChipCode = 0x101C,           // get: chip code in the low byte
+    kPropDazzleInput = 0x0000,      // set 3: the Dazzle grabber's input mode
+    kPropDeinterlace = 0x0041,      // set 1 (off) or 2 (deinterlacing by the device)
+    kPropSuppressedLines = 0x0042,  // set: number of suppressed video lines
+    kPropStreamingEnable = 0x0043,  // set 1
+    kPropBridgeRegister = 0x1000,   // get: bridge register, bit 6 refines the identity
+    kPropI2cAddress = 0x1007,       // set: I2C address word; 0 resets after a failure
+    kPropI2cData = 0x1008,          // set or get: up to 4 bytes of the transfer
+    kPropSelectI2cDevice = 0x100B,  // set: I2C device address; fails for an absent device
+    kPropChipCode = 0x101C,         // get: chip code in the low byte
 };
 
 // Bit 6 of property 0x1000: the "1" variant of a generic bridge (0x2821, ...).
@@ -59,7 +62,8 @@ constexpr uint8_t kNomadControllerI2cAddress = 0x60;
 // The address word of property 0x1007: 0x01, device address, first
 // register, byte count (1..4), most significant byte first. Reading 2 bytes
 // from register 0x25 of device 0x60 is 0x01602502.
-constexpr uint32_t MakeI2cAddressWord(uint8_t device, uint8_t firstRegister, uint8_t count) {
+constexpr uint32_t MakeI2cAddressWord(uint8_t device, uint8_t firstRegister, uint8_t count)
+{
     return 0x01000000u | (uint32_t{device} << 16) | (uint32_t{firstRegister} << 8) | count;
 }
 

@@ -80,11 +80,13 @@ struct ProcAmpSlider {
     int slider;
     long property;
 };
+// clang-format off
 constexpr ProcAmpSlider kProcAmpSliders[] = {
     {IDC_SLIDER_CONTRAST, VideoProcAmp_Contrast},     {IDC_SLIDER_BRIGHTNESS, VideoProcAmp_Brightness},
     {IDC_SLIDER_TINT, VideoProcAmp_Hue},              {IDC_SLIDER_SATURATION, VideoProcAmp_Saturation},
     {IDC_SLIDER_SHARPNESS, VideoProcAmp_Sharpness},
 };
+// clang-format on
 
 // The converter register an advanced-settings slider sets; 0 for the
 // sliders that are no converter value.
@@ -195,7 +197,10 @@ void CameraCommands::Close(bool park)
     IgnoreResult(camera_.Close());  // lets the bridge go; cannot fail
 }
 
-OpResult CameraCommands::SetDeinterlace(bool byDevice) { return camera_.SetDeinterlace(byDevice); }
+OpResult CameraCommands::SetDeinterlace(bool byDevice)
+{
+    return camera_.SetDeinterlace(byDevice);
+}
 
 OpResult CameraCommands::StartViewing()
 {
@@ -221,11 +226,20 @@ bool CameraCommands::HandleNotify(UINT id, NMHDR* header, LRESULT* result)
     return true;
 }
 
-bool CameraCommands::CameraReady() const { return video_.IsBuilt() && HasFullControl(); }
+bool CameraCommands::CameraReady() const
+{
+    return video_.IsBuilt() && HasFullControl();
+}
 
-bool CameraCommands::AdvancedBarShown() const { return advancedBar_ && advancedBar_->IsVisible(); }
+bool CameraCommands::AdvancedBarShown() const
+{
+    return advancedBar_ && advancedBar_->IsVisible();
+}
 
-void CameraCommands::OnUpdateNeedsCamera(CCmdUI* ui) { ui->Enable(HasFullControl()); }
+void CameraCommands::OnUpdateNeedsCamera(CCmdUI* ui)
+{
+    ui->Enable(HasFullControl());
+}
 
 void CameraCommands::OnUpdateSlider(CCmdUI* ui)
 {
@@ -466,8 +480,7 @@ void CameraCommands::OnSliderMoved(UINT id)
     }
     switch (id) {
     case IDC_SLIDER_BACKGROUND:
-        ReportIfFailed(
-            video_.SetContrastCentre(static_cast<uint8_t>(imageBar_->GetSliderPos(IDC_SLIDER_BACKGROUND))));
+        ReportIfFailed(video_.SetContrastCentre(static_cast<uint8_t>(imageBar_->GetSliderPos(IDC_SLIDER_BACKGROUND))));
         break;
     case IDC_SLIDER_APERTURE:
         // Aperture changes are not reported: the slider keeps the user's
@@ -482,8 +495,8 @@ void CameraCommands::OnSliderMoved(UINT id)
         ApplyConverterSlider(static_cast<int>(id));
         break;
     case IDC_SLIDER_THRESHOLD_WIDTH:
-        ReportIfFailed(video_.SetContrastWidth(
-            static_cast<uint8_t>(advancedBar_->GetSliderPos(IDC_SLIDER_THRESHOLD_WIDTH))));
+        ReportIfFailed(
+            video_.SetContrastWidth(static_cast<uint8_t>(advancedBar_->GetSliderPos(IDC_SLIDER_THRESHOLD_WIDTH))));
         break;
     default:
         break;
@@ -493,7 +506,10 @@ void CameraCommands::OnSliderMoved(UINT id)
 //---------------------------------------------------------------------------
 // Snapshots
 
-void CameraCommands::OnUpdateSnapshot(CCmdUI* ui) { ui->Enable(video_.IsRunning()); }
+void CameraCommands::OnUpdateSnapshot(CCmdUI* ui)
+{
+    ui->Enable(video_.IsRunning());
+}
 
 void CameraCommands::OnSnapshotToFile()
 {

@@ -11,9 +11,8 @@ namespace {
 
 // The names under which the generic USB 28xx driver installs its devices.
 const char* const kGenericDeviceNames[] = {
-    "USB 2800 Video",  "USB 2801 Video",  "USB 2700 Camera", "USB 2701 Camera",
-    "USB 2840 Video",  "USB 2841 Video",  "USB 2830 Video",  "USB 2831 Video",
-    "USB 2820 Video",  "USB 2821 Video",  "USB 2710 Camera", "USB 2711 Camera",
+    "USB 2800 Video", "USB 2801 Video", "USB 2700 Camera", "USB 2701 Camera", "USB 2840 Video",  "USB 2841 Video",
+    "USB 2830 Video", "USB 2831 Video", "USB 2820 Video",  "USB 2821 Video",  "USB 2710 Camera", "USB 2711 Camera",
 };
 
 std::string FriendlyNameInAnsi(IMoniker* moniker)
@@ -52,8 +51,8 @@ void RouteDazzleCrossbar()
 
 std::string ToAnsiName(const std::wstring& name)
 {
-    const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.c_str(), -1, nullptr, 0, nullptr,
-                                           nullptr);
+    const int size =
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.c_str(), -1, nullptr, 0, nullptr, nullptr);
     if (size <= 0)
         return {};
     std::string ansi(static_cast<size_t>(size), '\0');

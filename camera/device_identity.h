@@ -25,10 +25,10 @@ struct UsbIdentity {
 
 // One row of the model table.
 struct CameraModel {
-    uint32_t index;              // 1..7; 0 is "no model"
-    UsbIdentity usb;             // 0:0 where the model has no USB identity
+    uint32_t index;   // 1..7; 0 is "no model"
+    UsbIdentity usb;  // 0:0 where the model has no USB identity
     DeviceState state;
-    uint8_t controllerAddress;   // the controller's I2C address; 0: no controller
+    uint8_t controllerAddress;  // the controller's I2C address; 0: no controller
 };
 
 constexpr uint32_t kNoModel = 0;

@@ -11,32 +11,40 @@ namespace {
 
 class SteadyWaitClock final : public WaitClock {
 public:
-    std::chrono::milliseconds Now() override {
+    std::chrono::milliseconds Now() override
+    {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now().time_since_epoch());
     }
-    void Sleep(std::chrono::milliseconds duration) override {
-        std::this_thread::sleep_for(duration);
-    }
+    void Sleep(std::chrono::milliseconds duration) override { std::this_thread::sleep_for(duration); }
 };
 
-void PutBigEndian32(uint32_t value, uint8_t* out) {
+void PutBigEndian32(uint32_t value, uint8_t* out)
+{
     out[0] = static_cast<uint8_t>(value >> 24);
     out[1] = static_cast<uint8_t>(value >> 16);
     out[2] = static_cast<uint8_t>(value >> 8);
     out[3] = static_cast<uint8_t>(value);
 }
 
-uint32_t GetBigEndian32(const uint8_t* in) {
+uint32_t GetBigEndian32(const uint8_t* in)
+{
     return uint32_t{in[0]} << 24 | uint32_t{in[1]} << 16 | uint32_t{in[2]} << 8 | in[3];
 }
 
-OpResult CommunicationError() { return OpResult(IDS_DEVICE_COMMUNICATION); }
-OpResult NotInitialized() { return OpResult(IDS_NOT_INITIALIZED); }
+OpResult CommunicationError()
+{
+    return OpResult(IDS_DEVICE_COMMUNICATION);
+}
+OpResult NotInitialized()
+{
+    return OpResult(IDS_NOT_INITIALIZED);
+}
 
 }  // namespace
 
-WaitClock& SystemWaitClock() {
+WaitClock& SystemWaitClock()
+{
     static SteadyWaitClock clock;
     return clock;
 }
@@ -44,7 +52,8 @@ WaitClock& SystemWaitClock() {
 //--------------------------------------------------------------------------
 // Opening and closing
 
-OpResult RegisterTransport::OpenBridge(BridgeChannel& bridge, uint32_t suppressedVideoLines) {
+OpResult RegisterTransport::OpenBridge(BridgeChannel& bridge, uint32_t suppressedVideoLines)
+{
     state_ = DeviceState::None;
     bridge_ = &bridge;
 
@@ -89,18 +98,21 @@ OpResult RegisterTransport::OpenBridge(BridgeChannel& bridge, uint32_t suppresse
     return result;
 }
 
-void RegisterTransport::OpenHdCaptureSource() {
+void RegisterTransport::OpenHdCaptureSource()
+{
     bridge_ = nullptr;
     model_ = kHdCaptureSourceModel;
     state_ = ::GetModel(model_).state;
 }
 
-void RegisterTransport::Close() {
+void RegisterTransport::Close()
+{
     bridge_ = nullptr;
     state_ = DeviceState::None;
 }
 
-void RegisterTransport::SetDeinterlace(bool byDevice) {
+void RegisterTransport::SetDeinterlace(bool byDevice)
+{
     if (!bridge_)
         return;
     uint32_t mode = byDevice ? 2 : 1;
@@ -110,8 +122,8 @@ void RegisterTransport::SetDeinterlace(bool byDevice) {
 //--------------------------------------------------------------------------
 // Transfers
 
-OpResult RegisterTransport::ReadBlock(uint8_t device, uint8_t firstRegister, size_t count,
-                                      uint8_t* out) {
+OpResult RegisterTransport::ReadBlock(uint8_t device, uint8_t firstRegister, size_t count, uint8_t* out)
+{
     if (count == 0)
         return OpResult::Success();
     if (!bridge_)
@@ -129,8 +141,8 @@ OpResult RegisterTransport::ReadBlock(uint8_t device, uint8_t firstRegister, siz
     return OpResult::Success();
 }
 
-OpResult RegisterTransport::WriteBlock(uint8_t device, uint8_t firstRegister, size_t count,
-                                       const uint8_t* data) {
+OpResult RegisterTransport::WriteBlock(uint8_t device, uint8_t firstRegister, size_t count, const uint8_t* data)
+{
     if (count == 0)
         return OpResult::Success();
     if (!bridge_)
@@ -144,7 +156,8 @@ OpResult RegisterTransport::WriteBlock(uint8_t device, uint8_t firstRegister, si
     return OpResult::Success();
 }
 
-OpResult RegisterTransport::SetControlFlags(uint32_t mask, bool set) {
+OpResult RegisterTransport::SetControlFlags(uint32_t mask, bool set)
+{
     controlFlags_ = set ? (controlFlags_ | mask) : (controlFlags_ & ~mask);
     uint8_t word[4];
     PutBigEndian32(controlFlags_, word);
@@ -152,8 +165,8 @@ OpResult RegisterTransport::SetControlFlags(uint32_t mask, bool set) {
 }
 
 template <typename StillBusy>
-OpResult RegisterTransport::PollWhile(uint8_t reg, size_t count, uint8_t* status,
-                                      StillBusy stillBusy) {
+OpResult RegisterTransport::PollWhile(uint8_t reg, size_t count, uint8_t* status, StillBusy stillBusy)
+{
     const auto start = clock_.Now();
     for (;;) {
         clock_.Sleep(kBusyPollPause);
@@ -165,20 +178,20 @@ OpResult RegisterTransport::PollWhile(uint8_t reg, size_t count, uint8_t* status
     }
 }
 
-OpResult RegisterTransport::WaitWhileBusy(uint16_t bit) {
+OpResult RegisterTransport::WaitWhileBusy(uint16_t bit)
+{
     // Only the first two bytes carry the busy status: a command bit 0x40 is
     // bit 6 of the second byte read, not of the fourth byte of the word.
     uint8_t status[4] = {};
-    return PollWhile(kRegControl, sizeof status, status, [bit](const uint8_t* s) {
-        return ((s[0] << 8 | s[1]) & bit) != 0;
-    });
+    return PollWhile(kRegControl, sizeof status, status,
+                     [bit](const uint8_t* s) { return ((s[0] << 8 | s[1]) & bit) != 0; });
 }
 
 //--------------------------------------------------------------------------
 // Mailbox
 
-OpResult RegisterTransport::MailboxExchange(uint8_t (&block)[kMailboxSize], uint32_t commandBit,
-                                            bool wantReply) {
+OpResult RegisterTransport::MailboxExchange(uint8_t (&block)[kMailboxSize], uint32_t commandBit, bool wantReply)
+{
     const uint8_t device = ControllerAddress();
     RETURN_IF_NOT_OK(WriteBlock(device, kRegMailbox, kMailboxSize, block));
 
@@ -197,7 +210,8 @@ OpResult RegisterTransport::MailboxExchange(uint8_t (&block)[kMailboxSize], uint
     return ReadBlock(device, kRegMailbox, kMailboxSize, block);
 }
 
-OpResult RegisterTransport::ReadParameter(uint8_t id, uint32_t& value, bool wide) {
+OpResult RegisterTransport::ReadParameter(uint8_t id, uint32_t& value, bool wide)
+{
     if (!MailboxReady())
         return NotInitialized();
     uint8_t block[kMailboxSize] = {};
@@ -211,7 +225,8 @@ OpResult RegisterTransport::ReadParameter(uint8_t id, uint32_t& value, bool wide
 }
 
 OpResult RegisterTransport::BeginMemoryRequest(uint8_t page, uint8_t offset, size_t count,
-                                               uint8_t (&block)[kMailboxSize]) const {
+                                               uint8_t (&block)[kMailboxSize]) const
+{
     if (!MailboxReady())
         return NotInitialized();
     if (count > kMemoryTransferMax)
@@ -222,7 +237,8 @@ OpResult RegisterTransport::BeginMemoryRequest(uint8_t page, uint8_t offset, siz
     return OpResult::Success();
 }
 
-OpResult RegisterTransport::ReadMemory(uint8_t page, uint8_t offset, uint8_t* out, size_t count) {
+OpResult RegisterTransport::ReadMemory(uint8_t page, uint8_t offset, uint8_t* out, size_t count)
+{
     uint8_t block[kMailboxSize] = {};
     OpResult result = BeginMemoryRequest(page, offset, count, block);
     if (result.IsOk())
@@ -233,8 +249,8 @@ OpResult RegisterTransport::ReadMemory(uint8_t page, uint8_t offset, uint8_t* ou
     return OpResult::Success();
 }
 
-OpResult RegisterTransport::WriteMemory(uint8_t page, uint8_t offset, const uint8_t* data,
-                                        size_t count) {
+OpResult RegisterTransport::WriteMemory(uint8_t page, uint8_t offset, const uint8_t* data, size_t count)
+{
     uint8_t block[kMailboxSize] = {};
     RETURN_IF_NOT_OK(BeginMemoryRequest(page, offset, count, block));
     std::copy_n(data, count, block + 3);
@@ -244,43 +260,47 @@ OpResult RegisterTransport::WriteMemory(uint8_t page, uint8_t offset, const uint
 //--------------------------------------------------------------------------
 // Camera controls
 
-OpResult RegisterTransport::SetZoomLimits(uint32_t opticalLower, uint32_t opticalUpper,
-                                          uint32_t digitalLower, uint32_t digitalUpper,
-                                          uint32_t iqSwitch1, uint32_t iqSwitch2) {
+OpResult RegisterTransport::SetZoomLimits(uint32_t opticalLower, uint32_t opticalUpper, uint32_t digitalLower,
+                                          uint32_t digitalUpper, uint32_t iqSwitch1, uint32_t iqSwitch2)
+{
     struct Limit {
         uint8_t reg;
         uint32_t value;
         size_t width;
     };
+    // clang-format off
     const Limit limits[] = {
         {kRegOpticalLower, opticalLower, 2}, {kRegOpticalUpper, opticalUpper, 2},
         {kRegDigitalLower, digitalLower, 1}, {kRegDigitalUpper, digitalUpper, 1},
         {kRegIqSwitch1, iqSwitch1, 2},       {kRegIqSwitch2, iqSwitch2, 2},
     };
+    // clang-format on
     for (const Limit& limit : limits) {
-        const uint8_t bytes[2] = {
-            static_cast<uint8_t>(limit.width == 2 ? limit.value >> 8 : limit.value),
-            static_cast<uint8_t>(limit.value)};
+        const uint8_t bytes[2] = {static_cast<uint8_t>(limit.width == 2 ? limit.value >> 8 : limit.value),
+                                  static_cast<uint8_t>(limit.value)};
         RETURN_IF_NOT_OK(WriteBlock(ControllerAddress(), limit.reg, limit.width, bytes));
     }
     return OpResult::Success();
 }
 
-uint16_t RegisterTransport::GetOpticalZoom() {
+uint16_t RegisterTransport::GetOpticalZoom()
+{
     uint8_t bytes[2];
     if (!bridge_ || !ReadBlock(ControllerAddress(), kRegOpticalZoom, 2, bytes).IsOk())
         return 0;
     return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
 }
 
-uint8_t RegisterTransport::GetDigitalZoom() {
+uint8_t RegisterTransport::GetDigitalZoom()
+{
     uint8_t position;
     if (!bridge_ || !ReadBlock(ControllerAddress(), kRegDigitalZoom, 1, &position).IsOk())
         return 0;
     return position;
 }
 
-OpResult RegisterTransport::SetZoomPosition(uint16_t optical, uint8_t digital) {
+OpResult RegisterTransport::SetZoomPosition(uint16_t optical, uint8_t digital)
+{
     const uint8_t device = ControllerAddress();
     const uint8_t target[2] = {static_cast<uint8_t>(optical >> 8), static_cast<uint8_t>(optical)};
     RETURN_IF_NOT_OK(WriteBlock(device, kRegOpticalTarget, 2, target));
@@ -295,7 +315,8 @@ OpResult RegisterTransport::SetZoomPosition(uint16_t optical, uint8_t digital) {
     return result;
 }
 
-OpResult RegisterTransport::SetAperture(uint8_t value) {
+OpResult RegisterTransport::SetAperture(uint8_t value)
+{
     if (!MailboxReady())
         return NotInitialized();
     uint8_t block[kMailboxSize] = {};
@@ -306,14 +327,16 @@ OpResult RegisterTransport::SetAperture(uint8_t value) {
     return MailboxExchange(block, kCtlCmdAperture, false);
 }
 
-OpResult RegisterTransport::ReadAdcBlock(uint8_t (&out)[kAdcBlockSize]) {
+OpResult RegisterTransport::ReadAdcBlock(uint8_t (&out)[kAdcBlockSize])
+{
     return ReadMemory(kConverterPage, 0, out, kAdcBlockSize);
 }
 
 //--------------------------------------------------------------------------
 // Information block and serial number
 
-OpResult RegisterTransport::ReadDeviceInfo(uint8_t (&out)[kInfoBlockSize]) {
+OpResult RegisterTransport::ReadDeviceInfo(uint8_t (&out)[kInfoBlockSize])
+{
     if (!ControllerReady())
         return NotInitialized();
     // A failed read leaves `out` as the caller filled it; the caller shows
@@ -322,7 +345,8 @@ OpResult RegisterTransport::ReadDeviceInfo(uint8_t (&out)[kInfoBlockSize]) {
     return OpResult::Success();
 }
 
-bool RegisterTransport::FindSerialMailbox(uint8_t& reg) {
+bool RegisterTransport::FindSerialMailbox(uint8_t& reg)
+{
     // Without the block the mailbox register is unknown; writing a command
     // to a guessed register could hit the control word.
     uint8_t info[kInfoBlockSize];
@@ -332,7 +356,8 @@ bool RegisterTransport::FindSerialMailbox(uint8_t& reg) {
     return true;
 }
 
-std::wstring RegisterTransport::GetSerialNumber() {
+std::wstring RegisterTransport::GetSerialNumber()
+{
     uint8_t reg;
     if (!ControllerReady() || !FindSerialMailbox(reg))
         return {};
@@ -342,8 +367,7 @@ std::wstring RegisterTransport::GetSerialNumber() {
         return {};
     // The status starts as the written command, so reads that all fail keep
     // the wait going until the timeout rather than ending it early.
-    const OpResult waited =
-        PollWhile(reg, 1, &status, [](const uint8_t* s) { return (*s & kSerialFetch) != 0; });
+    const OpResult waited = PollWhile(reg, 1, &status, [](const uint8_t* s) { return (*s & kSerialFetch) != 0; });
     if (!waited.IsOk())
         return {};
 
@@ -356,7 +380,8 @@ std::wstring RegisterTransport::GetSerialNumber() {
     return text;
 }
 
-void RegisterTransport::SetSerialNumber(std::wstring_view text) {
+void RegisterTransport::SetSerialNumber(std::wstring_view text)
+{
     uint8_t reg;
     if (!ControllerReady() || !FindSerialMailbox(reg))
         return;
@@ -373,7 +398,8 @@ void RegisterTransport::SetSerialNumber(std::wstring_view text) {
     IgnoreResult(WriteBlock(device, reg, 1, &command));
 }
 
-void RegisterTransport::ReprogramUsbEeprom() {
+void RegisterTransport::ReprogramUsbEeprom()
+{
     uint8_t reg;
     if (!ControllerReady() || !FindSerialMailbox(reg))
         return;

@@ -30,20 +30,20 @@
 // The controller's register map (multi-byte values are big-endian)
 
 enum ControllerRegister : uint8_t {
-    kRegInfoBlock = 0x00,         // 33 bytes, read: device information block
-    kRegPowerWord = 0x21,         // 4 bytes, read
-    kRegOpticalZoom = 0x25,       // 2 bytes, read: current optical position
-    kRegDigitalZoom = 0x27,       // 1 byte, read: current digital position
-    kRegControl = 0x80,           // 4 bytes: control word (write) / busy status (read)
-    kRegOpticalLower = 0x84,      // 2 bytes
-    kRegOpticalUpper = 0x86,      // 2 bytes
-    kRegOpticalTarget = 0x88,     // 2 bytes
-    kRegDigitalLower = 0x8A,      // 1 byte
-    kRegDigitalUpper = 0x8B,      // 1 byte
-    kRegDigitalTarget = 0x8C,     // 1 byte
-    kRegIqSwitch1 = 0x8D,         // 2 bytes
-    kRegIqSwitch2 = 0x8F,         // 2 bytes
-    kRegMailbox = 0x91,           // 27 bytes, 0x91..0xAB
+    kRegInfoBlock = 0x00,      // 33 bytes, read: device information block
+    kRegPowerWord = 0x21,      // 4 bytes, read
+    kRegOpticalZoom = 0x25,    // 2 bytes, read: current optical position
+    kRegDigitalZoom = 0x27,    // 1 byte, read: current digital position
+    kRegControl = 0x80,        // 4 bytes: control word (write) / busy status (read)
+    kRegOpticalLower = 0x84,   // 2 bytes
+    kRegOpticalUpper = 0x86,   // 2 bytes
+    kRegOpticalTarget = 0x88,  // 2 bytes
+    kRegDigitalLower = 0x8A,   // 1 byte
+    kRegDigitalUpper = 0x8B,   // 1 byte
+    kRegDigitalTarget = 0x8C,  // 1 byte
+    kRegIqSwitch1 = 0x8D,      // 2 bytes
+    kRegIqSwitch2 = 0x8F,      // 2 bytes
+    kRegMailbox = 0x91,        // 27 bytes, 0x91..0xAB
 };
 
 constexpr size_t kInfoBlockSize = 33;
@@ -59,17 +59,17 @@ constexpr uint8_t kConverterSaturation = 12;
 constexpr uint8_t kApertureParameter = 0x42;
 
 // Information block offsets.
-constexpr size_t kInfoFirmwareVersion = 0;   // 3 bytes
-constexpr size_t kInfoFirmwareDate = 3;      // 17 bytes of zero-terminated text
-constexpr size_t kInfoFirmwareTime = 20;     // 9 bytes of zero-terminated text
-constexpr size_t kInfoIdentification = 29;   // 2 bytes
-constexpr size_t kInfoSerialMailbox = 32;    // 1 byte: register of the serial mailbox
+constexpr size_t kInfoFirmwareVersion = 0;  // 3 bytes
+constexpr size_t kInfoFirmwareDate = 3;     // 17 bytes of zero-terminated text
+constexpr size_t kInfoFirmwareTime = 20;    // 9 bytes of zero-terminated text
+constexpr size_t kInfoIdentification = 29;  // 2 bytes
+constexpr size_t kInfoSerialMailbox = 32;   // 1 byte: register of the serial mailbox
 
 // The serial-number mailbox: a command and status byte, then 20 characters.
 constexpr size_t kSerialNumberLength = 20;
 constexpr size_t kSerialMailboxSize = 1 + kSerialNumberLength;
 constexpr uint8_t kSerialStore = 0x01;
-constexpr uint8_t kSerialFetch = 0x02;       // also the busy bit while fetching
+constexpr uint8_t kSerialFetch = 0x02;  // also the busy bit while fetching
 constexpr uint8_t kSerialReprogramEeprom = 0x04;
 
 //--------------------------------------------------------------------------
@@ -193,8 +193,8 @@ public:
     // The low 16 (optical, IQ switch points) or 8 (digital) bits of each
     // limit, written in register order; the first failure gives 120 and the
     // writes before it stay done.
-    OpResult SetZoomLimits(uint32_t opticalLower, uint32_t opticalUpper, uint32_t digitalLower,
-                           uint32_t digitalUpper, uint32_t iqSwitch1, uint32_t iqSwitch2);
+    OpResult SetZoomLimits(uint32_t opticalLower, uint32_t opticalUpper, uint32_t digitalLower, uint32_t digitalUpper,
+                           uint32_t iqSwitch1, uint32_t iqSwitch2);
 
     // Current positions; 0 without a bridge or when the read fails.
     uint16_t GetOpticalZoom();
@@ -234,14 +234,11 @@ public:
 
 private:
     bool MailboxReady() const { return bridge_ && state_ == DeviceState::Nomad; }
-    bool ControllerReady() const {
-        return bridge_ && state_ != DeviceState::None && ControllerAddress() != 0;
-    }
+    bool ControllerReady() const { return bridge_ && state_ != DeviceState::None && ControllerAddress() != 0; }
 
     // Starts a memory request in `block` (page, offset, count), once the
     // mailbox is there and `count` fits behind that header.
-    OpResult BeginMemoryRequest(uint8_t page, uint8_t offset, size_t count,
-                                uint8_t (&block)[kMailboxSize]) const;
+    OpResult BeginMemoryRequest(uint8_t page, uint8_t offset, size_t count, uint8_t (&block)[kMailboxSize]) const;
 
     // Writes the request, raises the command bit for one control word,
     // waits, and reads the reply back into `block` when `wantReply`.

@@ -1,7 +1,7 @@
 #include "common/op_result.h"
 
-std::wstring FormatReportText(std::wstring_view errorWord, std::wstring_view message,
-                              const OpResult& result, std::wstring_view statusName)
+std::wstring FormatReportText(std::wstring_view errorWord, std::wstring_view message, const OpResult& result,
+                              std::wstring_view statusName)
 {
     std::wstring text;
     text.reserve(errorWord.size() + message.size() + statusName.size() + 5);

@@ -48,8 +48,8 @@ inline void IgnoreResult(const OpResult& /*result*/) {}
 
 // The one line a failure report shows: "<Error>: <message>" and, for a
 // result with a system status, " (<symbolic name>)".
-std::wstring FormatReportText(std::wstring_view errorWord, std::wstring_view message,
-                              const OpResult& result, std::wstring_view statusName);
+std::wstring FormatReportText(std::wstring_view errorWord, std::wstring_view message, const OpResult& result,
+                              std::wstring_view statusName);
 
 //---------------------------------------------------------------------------
 // Early returns on OpResult paths, the counterparts of the HRESULT macros
@@ -62,32 +62,32 @@ void TraceResultFailure(uint32_t code, const char* expression, const char* file,
 
 // `status` is an HRESULT (any signed 32-bit status): a failed one returns
 // OpResult(messageId, status) from the calling function.
-#define RETURN_OP_IF_FAILED(status, messageId)                                        \
-    do {                                                                              \
-        const int32_t opStatus_ = static_cast<int32_t>(status);                       \
-        if (opStatus_ < 0) {                                                          \
+#define RETURN_OP_IF_FAILED(status, messageId)                                                 \
+    do {                                                                                       \
+        const int32_t opStatus_ = static_cast<int32_t>(status);                                \
+        if (opStatus_ < 0) {                                                                   \
             TraceResultFailure(static_cast<uint32_t>(opStatus_), #status, __FILE__, __LINE__); \
-            return OpResult((messageId), static_cast<uint32_t>(opStatus_));           \
-        }                                                                             \
+            return OpResult((messageId), static_cast<uint32_t>(opStatus_));                    \
+        }                                                                                      \
     } while (0)
 
 // When `cond` holds, returns OpResult(messageId): a failure without a
 // system status.
-#define RETURN_OP_IF(cond, messageId)                                                 \
-    do {                                                                              \
-        if (cond) {                                                                   \
-            TraceResultFailure(OpResult::kNoStatus, #cond, __FILE__, __LINE__);       \
-            return OpResult(messageId);                                               \
-        }                                                                             \
+#define RETURN_OP_IF(cond, messageId)                                           \
+    do {                                                                        \
+        if (cond) {                                                             \
+            TraceResultFailure(OpResult::kNoStatus, #cond, __FILE__, __LINE__); \
+            return OpResult(messageId);                                         \
+        }                                                                       \
     } while (0)
 
 // `expr` is an OpResult: a failure is returned unchanged, as every layer
 // passes results up.
-#define RETURN_IF_NOT_OK(expr)                                                        \
-    do {                                                                              \
-        OpResult opResult_ = (expr);                                                  \
-        if (!opResult_.IsOk()) {                                                      \
-            TraceResultFailure(opResult_.Code(), #expr, __FILE__, __LINE__);          \
-            return opResult_;                                                         \
-        }                                                                             \
+#define RETURN_IF_NOT_OK(expr)                                               \
+    do {                                                                     \
+        OpResult opResult_ = (expr);                                         \
+        if (!opResult_.IsOk()) {                                             \
+            TraceResultFailure(opResult_.Code(), #expr, __FILE__, __LINE__); \
+            return opResult_;                                                \
+        }                                                                    \
     } while (0)

@@ -61,8 +61,8 @@ int32_t DividedBy(int32_t length, const Ratio& r, int32_t whole)
 
 int32_t ClampToInt32(int64_t value)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int32_t NonNegativeExtent(int32_t from, int32_t to)
@@ -144,8 +144,7 @@ VideoGeometry ComputeVideoGeometry(const GeometryInputs& in)
 
 PositionAndSize ToPositionAndSize(const Rect& rect)
 {
-    return {rect.left, rect.top, NonNegativeExtent(rect.left, rect.right),
-            NonNegativeExtent(rect.top, rect.bottom)};
+    return {rect.left, rect.top, NonNegativeExtent(rect.left, rect.right), NonNegativeExtent(rect.top, rect.bottom)};
 }
 
 AspectMode NextAspectMode(AspectMode mode)

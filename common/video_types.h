@@ -23,8 +23,8 @@ enum class RendererKind : int32_t {
     ClassicRenderer = 0,  // the old Video Renderer, no DirectDraw surfaces
     Vmr7Windowed = 1,
     Vmr9Windowed = 4,
-    Vmr9Windowless = 5,   // split screen on Windows major versions below 6
-    Vmr9Renderless = 7,   // split screen from Windows 6 on
+    Vmr9Windowless = 5,  // split screen on Windows major versions below 6
+    Vmr9Renderless = 7,  // split screen from Windows 6 on
 };
 
 // True for the kinds with a video window of their own inside the view.

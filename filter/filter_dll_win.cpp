@@ -34,8 +34,17 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv)
     return orvel::dshow::GetClassObject(kTemplates, ARRAYSIZE(kTemplates), clsid, riid, ppv);
 }
 
-STDAPI DllCanUnloadNow() { return orvel::dshow::CanUnloadNow(); }
+STDAPI DllCanUnloadNow()
+{
+    return orvel::dshow::CanUnloadNow();
+}
 
-STDAPI DllRegisterServer() { return UpdateOrvelVideoFilterRegistration(true); }
+STDAPI DllRegisterServer()
+{
+    return UpdateOrvelVideoFilterRegistration(true);
+}
 
-STDAPI DllUnregisterServer() { return UpdateOrvelVideoFilterRegistration(false); }
+STDAPI DllUnregisterServer()
+{
+    return UpdateOrvelVideoFilterRegistration(false);
+}

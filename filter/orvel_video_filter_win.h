@@ -26,10 +26,11 @@ typedef void (*OrvelFrameCallback)(void* context);
 // The control interface. The method order is the vtable layout that clients
 // are compiled against; do not reorder.
 MIDL_INTERFACE("6BE5DA38-A37F-4091-9286-A2EF771D2F16")
-IOrvelVideoFilter : public IUnknown {
+IOrvelVideoFilter : public IUnknown
+{
     // The filter's settings record, valid for the filter's life; the caller
     // reads and writes its fields in place, then calls ApplySettings.
-    virtual HRESULT STDMETHODCALLTYPE GetSettingsBlock(FilterSettings** settings) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetSettingsBlock(FilterSettings * *settings) = 0;
     // Rebuilds the level tables from the current settings.
     virtual HRESULT STDMETHODCALLTYPE ApplySettings() = 0;
     // Asks for a snapshot of the next output frame.
@@ -44,11 +45,9 @@ IOrvelVideoFilter : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE CopySnapshotToClipboard(HWND owner) = 0;
     // Frame copies announced by a callback, or by an event; each replaces
     // the other.
-    virtual HRESULT STDMETHODCALLTYPE SetFrameCallback(BOOLEAN enable, OrvelFrameCallback callback,
-                                                       void* context) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetFrameCallback(BOOLEAN enable, OrvelFrameCallback callback, void* context) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetFrameEvent(BOOLEAN enable, HANDLE event) = 0;
 };
 #ifdef __CRT_UUID_DECL
-__CRT_UUID_DECL(IOrvelVideoFilter, 0x6be5da38, 0xa37f, 0x4091, 0x92, 0x86, 0xa2, 0xef, 0x77, 0x1d,
-                0x2f, 0x16)
+__CRT_UUID_DECL(IOrvelVideoFilter, 0x6be5da38, 0xa37f, 0x4091, 0x92, 0x86, 0xa2, 0xef, 0x77, 0x1d, 0x2f, 0x16)
 #endif

@@ -70,8 +70,8 @@ size_t DibRowBytes(int32_t width)
     return ((static_cast<size_t>(width) * 3) + 3) & ~static_cast<size_t>(3);
 }
 
-bool CaptureFrame(const BITMAPINFOHEADER& format, PixelFormat pixelFormat,
-                  const FrameGeometry& geometry, const uint8_t* frame, DibImage& image)
+bool CaptureFrame(const BITMAPINFOHEADER& format, PixelFormat pixelFormat, const FrameGeometry& geometry,
+                  const uint8_t* frame, DibImage& image)
 {
     const int32_t width = geometry.width;
     const int32_t height = geometry.height;
@@ -82,8 +82,8 @@ bool CaptureFrame(const BITMAPINFOHEADER& format, PixelFormat pixelFormat,
         return false;
     }
 
-    const bool sameSize = !image.Empty() && image.info.bmiHeader.biWidth == width &&
-                          image.info.bmiHeader.biHeight == height;
+    const bool sameSize =
+        !image.Empty() && image.info.bmiHeader.biWidth == width && image.info.bmiHeader.biHeight == height;
     if (!sameSize) {
         image.Reset();
         image.pixels.reset(new (std::nothrow) uint8_t[bytes]());
@@ -138,8 +138,7 @@ HRESULT WriteBmpFile(const wchar_t* path, const DibImage& image)
     PutLe32(fileHeader + 2, static_cast<uint32_t>(kFileHeaderBytes + h.biSize + image.size));
     PutLe32(fileHeader + 10, kFileHeaderBytes + h.biSize);
 
-    UniqueFile file(::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFile file(::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     RETURN_HR_IF(E_FAIL, !file);
     RETURN_HR_IF(E_FAIL, !WriteAll(file.Get(), fileHeader, sizeof(fileHeader)) ||
                              !WriteAll(file.Get(), &h, sizeof(h)) ||

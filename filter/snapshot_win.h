@@ -37,8 +37,8 @@ size_t DibRowBytes(int32_t width);
 // BI_RGB. The pixel buffer is kept when the image already has the frame's
 // size, else (re)allocated. False, with `image` empty, when the geometry is
 // empty or memory runs out.
-bool CaptureFrame(const BITMAPINFOHEADER& format, PixelFormat pixelFormat,
-                  const FrameGeometry& geometry, const uint8_t* frame, DibImage& image);
+bool CaptureFrame(const BITMAPINFOHEADER& format, PixelFormat pixelFormat, const FrameGeometry& geometry,
+                  const uint8_t* frame, DibImage& image);
 
 // A BMP file: file header, info header, pixels. E_FAIL when the file cannot
 // be created or written.

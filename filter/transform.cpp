@@ -14,10 +14,14 @@
 
 namespace {
 
-int ClampLevel(int i) { return std::clamp(i, 1, 254); }
+int ClampLevel(int i)
+{
+    return std::clamp(i, 1, 254);
+}
 
 // The level (1..254) that source luma i is shown at.
-int MapLevel(const FilterSettings& s, int i) {
+int MapLevel(const FilterSettings& s, int i)
+{
     int v = ClampLevel(i);
     if (s.threshold) {
         const int lo = s.thresholdLow;
@@ -39,7 +43,8 @@ int MapLevel(const FilterSettings& s, int i) {
 
 }  // namespace
 
-void BuildLevelTables(const FilterSettings& settings, LevelTables& tables) {
+void BuildLevelTables(const FilterSettings& settings, LevelTables& tables)
+{
     // Gradient from lowColour (level 1) to highColour (level 254), per
     // component: walked downwards from the larger end when highColour is
     // the smaller one. The step is in 1/128 units so that level 254 lands
@@ -100,10 +105,10 @@ void BuildLevelTables(const FilterSettings& settings, LevelTables& tables) {
 //--------------------------------------------------------------------------
 // TransformFrame
 
-void TransformFrame(PixelFormat format, const FilterSettings& settings,
-                    const LevelTables& tables, const FrameGeometry& inGeometry,
-                    const FrameGeometry& outGeometry, const uint8_t* input,
-                    uint8_t* output) {
+void TransformFrame(PixelFormat format, const FilterSettings& settings, const LevelTables& tables,
+                    const FrameGeometry& inGeometry, const FrameGeometry& outGeometry, const uint8_t* input,
+                    uint8_t* output)
+{
     // One read of the settings per frame: the program may change them while
     // the frame runs.
     const int rotation = settings.rotation;
@@ -137,7 +142,8 @@ void TransformFrame(PixelFormat format, const FilterSettings& settings,
 //--------------------------------------------------------------------------
 // RGB conversion
 
-uint8_t ClampRound(double x) {
+uint8_t ClampRound(double x)
+{
     if (x > 255.0) {
         return 255;
     }
@@ -151,7 +157,8 @@ uint8_t ClampRound(double x) {
     return static_cast<uint8_t>(f + (x - f >= 0.5 ? 1 : 0));
 }
 
-RgbPixel YuvToRgb(uint8_t y, uint8_t u, uint8_t v) {
+RgbPixel YuvToRgb(uint8_t y, uint8_t u, uint8_t v)
+{
     const double dy = y - 16;
     const double du = u - 128;
     const double dv = v - 128;
@@ -172,7 +179,8 @@ namespace {
 // clamped, gives the same bytes as ClampRound of the double formula, on
 // every build, without a floating-point conversion per channel. The tests
 // compare the two on every input.
-constexpr int64_t Fixed(double x) {
+constexpr int64_t Fixed(double x)
+{
     const double scaled = x * 4294967296.0;  // 2^32
     return static_cast<int64_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
 }
@@ -184,7 +192,8 @@ struct RgbTerms {
     int64_t ub[256], vb[256];
 };
 
-constexpr RgbTerms MakeRgbTerms() {
+constexpr RgbTerms MakeRgbTerms()
+{
     RgbTerms t{};
     for (int i = 0; i < 256; ++i) {
         const double dy = i - 16;
@@ -203,15 +212,16 @@ constexpr RgbTerms MakeRgbTerms() {
 constexpr RgbTerms kRgbTerms = MakeRgbTerms();
 
 // floor(x + 1/2) of a fixed-point sum that has the half folded in, clamped.
-uint8_t FixedToByte(int64_t sum) {
+uint8_t FixedToByte(int64_t sum)
+{
     const int64_t whole = sum >> 32;  // arithmetic: floor
     return static_cast<uint8_t>(whole < 0 ? 0 : whole > 255 ? 255 : whole);
 }
 
 }  // namespace
 
-void ConvertFrameToRgb(PixelFormat format, const FrameGeometry& geometry,
-                       const uint8_t* frame, uint8_t* rgb) {
+void ConvertFrameToRgb(PixelFormat format, const FrameGeometry& geometry, const uint8_t* frame, uint8_t* rgb)
+{
     const bool lumaFirst = format != PixelFormat::UYVY;
     const int y0Off = lumaFirst ? 0 : 1;
     const int uOff = lumaFirst ? 1 : 0;
@@ -222,8 +232,7 @@ void ConvertFrameToRgb(PixelFormat format, const FrameGeometry& geometry,
     const RgbTerms& t = kRgbTerms;
 
     for (int k = 0; k < height; ++k) {
-        const uint8_t* src = frame + geometry.start +
-                             static_cast<ptrdiff_t>(height - 1 - k) * geometry.stride;
+        const uint8_t* src = frame + geometry.start + static_cast<ptrdiff_t>(height - 1 - k) * geometry.stride;
         uint8_t* dst = rgb + static_cast<ptrdiff_t>(k) * width * 3;
         for (int j = 0; 2 * j + 1 < width; ++j, src += 4, dst += 6) {
             const int64_t ya = t.y[src[y0Off]];
@@ -246,11 +255,11 @@ void ConvertFrameToRgb(PixelFormat format, const FrameGeometry& geometry,
 //--------------------------------------------------------------------------
 // Frame geometry
 
-FrameGeometry ComputeFrameGeometry(const BitmapFormat& bitmap, const TargetRect& target) {
+FrameGeometry ComputeFrameGeometry(const BitmapFormat& bitmap, const TargetRect& target)
+{
     const int64_t bits = bitmap.bitCount;
-    const int64_t rowSize = (bits != 0 && bits % 8 == 0)
-                                ? (((bits / 8) * bitmap.width + 3) & ~int64_t{3})
-                                : bitmap.width;
+    const int64_t rowSize =
+        (bits != 0 && bits % 8 == 0) ? (((bits / 8) * bitmap.width + 3) & ~int64_t{3}) : bitmap.width;
     FrameGeometry g;
     if (target.right <= target.left || target.bottom <= target.top) {
         g.width = bitmap.width;

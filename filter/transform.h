@@ -31,17 +31,17 @@ enum class PixelFormat : uint32_t {
 // 32-bit; colours are Y, U, V bytes. The initialisers are the values a new
 // filter starts with.
 struct FilterSettings {
-    int32_t negative = 0;                  // invert the level scale
-    int32_t twoColour = 0;                 // levels onto lowColour..highColour, else grey
+    int32_t negative = 0;                    // invert the level scale
+    int32_t twoColour = 0;                   // levels onto lowColour..highColour, else grey
     uint8_t lowColour[3] = {235, 128, 128};  // shown at level 1 (darkest)
     uint8_t highColour[3] = {16, 128, 128};  // shown at level 254 (brightest)
-    int32_t threshold = 0;                 // stretch thresholdLow..thresholdHigh
+    int32_t threshold = 0;                   // stretch thresholdLow..thresholdHigh
     uint8_t thresholdLow = 40;
     uint8_t thresholdHigh = 200;
-    int32_t interlaced = 0;                // output format only (filter object)
-    int32_t debugOutput = 0;               // diagnostic text only (filter object)
-    uint8_t rotation = 0;                  // 0 upright, 1 quarter anticlockwise,
-                                           // 2 half turn, 3 quarter clockwise
+    int32_t interlaced = 0;   // output format only (filter object)
+    int32_t debugOutput = 0;  // diagnostic text only (filter object)
+    uint8_t rotation = 0;     // 0 upright, 1 quarter anticlockwise,
+                              // 2 half turn, 3 quarter clockwise
 };
 
 static_assert(offsetof(FilterSettings, negative) == 0);
@@ -134,17 +134,15 @@ void BuildLevelTables(const FilterSettings& settings, LevelTables& tables);
 // pixels are written; rotation values above 3 write nothing. Input and
 // output must not overlap. `settings` is read once at the start, so a
 // change made while the frame runs shows from the next frame.
-void TransformFrame(PixelFormat format, const FilterSettings& settings,
-                    const LevelTables& tables, const FrameGeometry& inGeometry,
-                    const FrameGeometry& outGeometry, const uint8_t* input,
+void TransformFrame(PixelFormat format, const FilterSettings& settings, const LevelTables& tables,
+                    const FrameGeometry& inGeometry, const FrameGeometry& outGeometry, const uint8_t* input,
                     uint8_t* output);
 
 // Converts a frame to a bottom-up 24-bit bitmap of width * height * 3
 // bytes: rows from the frame's bottom row up, each pixel blue, green, red,
 // rows without filler. A last odd column is left out (its three bytes are
 // not written).
-void ConvertFrameToRgb(PixelFormat format, const FrameGeometry& geometry,
-                       const uint8_t* frame, uint8_t* rgb);
+void ConvertFrameToRgb(PixelFormat format, const FrameGeometry& geometry, const uint8_t* frame, uint8_t* rgb);
 
 // The colour of one studio-range BT.601 pixel.
 RgbPixel YuvToRgb(uint8_t y, uint8_t u, uint8_t v);

@@ -41,7 +41,7 @@
 #define ORVEL_TRANSFORM_SSE2 1
 #include <emmintrin.h>
 #include <tmmintrin.h>
-#define ORVEL_SSE2 __attribute__((target("sse2")))
+#define ORVEL_SSE2  __attribute__((target("sse2")))
 #define ORVEL_SSSE3 __attribute__((target("ssse3")))
 // Entry points of the vector walks: 32-bit Windows promises only 4-byte
 // stack alignment to a thread, and spilled vectors need 16.
@@ -52,29 +52,36 @@
 #endif
 #endif
 
-static_assert(std::endian::native == std::endian::little,
-              "pixel pairs are assembled as little-endian words");
+static_assert(std::endian::native == std::endian::little, "pixel pairs are assembled as little-endian words");
 
 namespace {
 
 //--------------------------------------------------------------------------
 // Words
 
-uint32_t Load32(const uint8_t* p) {
+uint32_t Load32(const uint8_t* p)
+{
     uint32_t v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-uint64_t Load64(const uint8_t* p) {
+uint64_t Load64(const uint8_t* p)
+{
     uint64_t v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
+void Store32(uint8_t* p, uint32_t v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
-void Store64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, sizeof v); }
+void Store64(uint8_t* p, uint64_t v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 constexpr uint64_t kLow16 = 0xFFFF;
 
@@ -94,9 +101,7 @@ struct Layout {
     static constexpr uint64_t kChroma1 = kChroma & kSecondWord;
 
     // The four lumas of two pairs, each in the low byte of its 16-bit lane.
-    static uint64_t Lumas(uint64_t pairs) {
-        return kLumaFirst ? (pairs & kLuma) : ((pairs >> 8) & (kLuma >> 8));
-    }
+    static uint64_t Lumas(uint64_t pairs) { return kLumaFirst ? (pairs & kLuma) : ((pairs >> 8) & (kLuma >> 8)); }
 };
 
 // The table path's look-up of a pair by the 16-bit index a | b << 8 of its
@@ -129,7 +134,8 @@ struct Frames {
 //--------------------------------------------------------------------------
 // Upright
 
-void CopyUpright(const Frames& f) {
+void CopyUpright(const Frames& f)
+{
     const size_t rowBytes = static_cast<size_t>(f.walkWidth) * 2;
     for (int r = 0; r < f.walkHeight; ++r) {
         std::memcpy(f.out + r * f.outStride, f.in + r * f.inStride, rowBytes);
@@ -138,7 +144,8 @@ void CopyUpright(const Frames& f) {
 
 // Output pairs of the two input pairs in `pairs`, upright.
 template <bool kLumaFirst, class Lookup>
-uint64_t LookUpTwo(uint64_t pairs, Lookup look) {
+uint64_t LookUpTwo(uint64_t pairs, Lookup look)
+{
     const uint64_t t = Layout<kLumaFirst>::Lumas(pairs);
     const uint64_t index = t | t >> 8;  // lanes 0 and 2: y0 | y1 << 8
     return look(index & kLow16) | static_cast<uint64_t>(look((index >> 32) & kLow16)) << 32;
@@ -147,7 +154,8 @@ uint64_t LookUpTwo(uint64_t pairs, Lookup look) {
 // The same turned half round: the pairs change places and so do the two
 // pixels of each.
 template <bool kLumaFirst, class Lookup>
-uint64_t LookUpTwoTurned(uint64_t pairs, Lookup look) {
+uint64_t LookUpTwoTurned(uint64_t pairs, Lookup look)
+{
     const uint64_t t = Layout<kLumaFirst>::Lumas(pairs);
     const uint64_t index = t >> 16 | t << 8;  // lanes 0 and 2: y1 | y0 << 8
     return static_cast<uint64_t>(look(index & kLow16)) << 32 | look((index >> 32) & kLow16);
@@ -155,7 +163,8 @@ uint64_t LookUpTwoTurned(uint64_t pairs, Lookup look) {
 
 // Pairs [j, pairs) of one upright row.
 template <bool kLumaFirst, class Lookup>
-void LookUpUprightRow(const uint8_t* src, uint8_t* dst, int j, int pairs, Lookup look) {
+void LookUpUprightRow(const uint8_t* src, uint8_t* dst, int j, int pairs, Lookup look)
+{
     // Four pairs per step: independent look-ups keep the loads busy.
     for (; j + 4 <= pairs; j += 4) {
         const uint64_t a = Load64(src + 4 * j);
@@ -164,16 +173,15 @@ void LookUpUprightRow(const uint8_t* src, uint8_t* dst, int j, int pairs, Lookup
         Store64(dst + 4 * j + 8, LookUpTwo<kLumaFirst>(b, look));
     }
     for (; j < pairs; ++j) {
-        Store32(dst + 4 * j,
-                static_cast<uint32_t>(LookUpTwo<kLumaFirst>(Load32(src + 4 * j), look)));
+        Store32(dst + 4 * j, static_cast<uint32_t>(LookUpTwo<kLumaFirst>(Load32(src + 4 * j), look)));
     }
 }
 
 template <bool kLumaFirst, class Lookup>
-void LookUpUpright(const Frames& f, Lookup look) {
+void LookUpUpright(const Frames& f, Lookup look)
+{
     for (int r = 0; r < f.walkHeight; ++r) {
-        LookUpUprightRow<kLumaFirst>(f.in + r * f.inStride, f.out + r * f.outStride, 0,
-                                     f.walkWidth / 2, look);
+        LookUpUprightRow<kLumaFirst>(f.in + r * f.inStride, f.out + r * f.outStride, 0, f.walkWidth / 2, look);
     }
 }
 
@@ -182,7 +190,8 @@ void LookUpUpright(const Frames& f, Lookup look) {
 // column c lands at output column W' - 2 - c with its lumas exchanged.
 
 template <bool kLumaFirst>
-uint32_t SwapLumas(uint32_t pair) {
+uint32_t SwapLumas(uint32_t pair)
+{
     constexpr uint32_t luma = static_cast<uint32_t>(Layout<kLumaFirst>::kLuma);
     return (pair & ~luma) | (std::rotr(pair, 16) & luma);
 }
@@ -190,11 +199,11 @@ uint32_t SwapLumas(uint32_t pair) {
 // Pairs [j, pairs) of one row of a half turn; `end` is the end of the
 // output row's mapped pixels.
 template <bool kLumaFirst>
-void CopyHalfTurnRow(const uint8_t* src, uint8_t* end, int j, int pairs) {
+void CopyHalfTurnRow(const uint8_t* src, uint8_t* end, int j, int pairs)
+{
     for (; j + 2 <= pairs; j += 2) {
         const uint64_t x = Load64(src + 4 * j);
-        const uint64_t o = static_cast<uint64_t>(SwapLumas<kLumaFirst>(static_cast<uint32_t>(x)))
-                               << 32 |
+        const uint64_t o = static_cast<uint64_t>(SwapLumas<kLumaFirst>(static_cast<uint32_t>(x))) << 32 |
                            SwapLumas<kLumaFirst>(static_cast<uint32_t>(x >> 32));
         Store64(end - 4 * (j + 2), o);
     }
@@ -205,12 +214,14 @@ void CopyHalfTurnRow(const uint8_t* src, uint8_t* end, int j, int pairs) {
 
 // The end of the mapped pixels of the output row that input row q becomes;
 // the pair of input column 0 goes just before it.
-inline uint8_t* HalfTurnRowEnd(const Frames& f, int q) {
+inline uint8_t* HalfTurnRowEnd(const Frames& f, int q)
+{
     return f.out + (f.outHeight - 1 - q) * f.outStride + 2 * f.outWidth;
 }
 
 template <bool kLumaFirst>
-void CopyHalfTurn(const Frames& f) {
+void CopyHalfTurn(const Frames& f)
+{
     const int pairs = f.walkWidth / 2;
     for (int q = 0; q < f.walkHeight; ++q) {
         CopyHalfTurnRow<kLumaFirst>(f.in + q * f.inStride, HalfTurnRowEnd(f, q), 0, pairs);
@@ -219,7 +230,8 @@ void CopyHalfTurn(const Frames& f) {
 
 // Pairs [j, pairs) of one row of a half turn.
 template <bool kLumaFirst, class Lookup>
-void LookUpHalfTurnRow(const uint8_t* src, uint8_t* end, int j, int pairs, Lookup look) {
+void LookUpHalfTurnRow(const uint8_t* src, uint8_t* end, int j, int pairs, Lookup look)
+{
     for (; j + 4 <= pairs; j += 4) {
         const uint64_t a = Load64(src + 4 * j);
         const uint64_t b = Load64(src + 4 * j + 8);
@@ -228,16 +240,15 @@ void LookUpHalfTurnRow(const uint8_t* src, uint8_t* end, int j, int pairs, Looku
     }
     for (; j < pairs; ++j) {
         // Only the lower lane is used: the pair lands in the upper half.
-        Store32(end - 4 * (j + 1),
-                static_cast<uint32_t>(LookUpTwoTurned<kLumaFirst>(Load32(src + 4 * j), look) >> 32));
+        Store32(end - 4 * (j + 1), static_cast<uint32_t>(LookUpTwoTurned<kLumaFirst>(Load32(src + 4 * j), look) >> 32));
     }
 }
 
 template <bool kLumaFirst, class Lookup>
-void LookUpHalfTurn(const Frames& f, Lookup look) {
+void LookUpHalfTurn(const Frames& f, Lookup look)
+{
     for (int q = 0; q < f.walkHeight; ++q) {
-        LookUpHalfTurnRow<kLumaFirst>(f.in + q * f.inStride, HalfTurnRowEnd(f, q), 0,
-                                      f.walkWidth / 2, look);
+        LookUpHalfTurnRow<kLumaFirst>(f.in + q * f.inStride, HalfTurnRowEnd(f, q), 0, f.walkWidth / 2, look);
     }
 }
 
@@ -271,7 +282,8 @@ struct QuarterTurn {
     ptrdiff_t perRow;     // bytes per input row
     ptrdiff_t toLower;    // from the upper output pair to the lower one
 
-    explicit QuarterTurn(const Frames& frames) : f(frames) {
+    explicit QuarterTurn(const Frames& frames) : f(frames)
+    {
         if (kClockwise) {
             base = f.out + 2 * (f.outWidth - 2);
             perColumn = f.outStride;
@@ -293,7 +305,8 @@ struct QuarterTurn {
 
     // Stores the pairs of the blocks at (r, c) and (r + 2, c) for one output
     // row, which lie side by side there.
-    void StoreTwo(int r, int c, ptrdiff_t toRow, uint32_t atR, uint32_t atR2) const {
+    void StoreTwo(int r, int c, ptrdiff_t toRow, uint32_t atR, uint32_t atR2) const
+    {
         if (kClockwise) {
             Store64(Place(r + 2, c) + toRow, atR2 | static_cast<uint64_t>(atR) << 32);
         } else {
@@ -303,13 +316,15 @@ struct QuarterTurn {
 
     // Copy path, for the blocks at c and c + 2 of one row pair at once:
     // upper and lower output pairs of both.
-    static constexpr void CopyPairs(uint64_t first, uint64_t second, uint64_t& upper, uint64_t& lower) {
+    static constexpr void CopyPairs(uint64_t first, uint64_t second, uint64_t& upper, uint64_t& lower)
+    {
         upper = (first & L::kFirstWord) | ((second << 16) & L::kLuma1) | (second & L::kChroma1);
         lower = ((first >> 16) & L::kLuma0) | (first & L::kChroma0) | (second & L::kSecondWord);
     }
 
     // One block, copy path.
-    void CopyBlock(int r, int c) const {
+    void CopyBlock(int r, int c) const
+    {
         uint64_t upper, lower;
         CopyPairs(Load32(FirstRow(r) + 2 * c), Load32(SecondRow(r) + 2 * c), upper, lower);
         uint8_t* p = Place(r, c);
@@ -318,29 +333,26 @@ struct QuarterTurn {
     }
 
     // Blocks at rows r, r + 2 and columns c, c + 2, copy path.
-    void CopyQuad(int r, int c) const {
+    void CopyQuad(int r, int c) const
+    {
         uint64_t upper0, lower0, upper1, lower1;
         CopyPairs(Load64(FirstRow(r) + 2 * c), Load64(SecondRow(r) + 2 * c), upper0, lower0);
-        CopyPairs(Load64(FirstRow(r + 2) + 2 * c), Load64(SecondRow(r + 2) + 2 * c), upper1,
-                  lower1);
+        CopyPairs(Load64(FirstRow(r + 2) + 2 * c), Load64(SecondRow(r + 2) + 2 * c), upper1, lower1);
         const ptrdiff_t nextColumn = 2 * perColumn;
         StoreTwo(r, c, 0, static_cast<uint32_t>(upper0), static_cast<uint32_t>(upper1));
         StoreTwo(r, c, toLower, static_cast<uint32_t>(lower0), static_cast<uint32_t>(lower1));
-        StoreTwo(r, c, nextColumn, static_cast<uint32_t>(upper0 >> 32),
-                 static_cast<uint32_t>(upper1 >> 32));
-        StoreTwo(r, c, nextColumn + toLower, static_cast<uint32_t>(lower0 >> 32),
-                 static_cast<uint32_t>(lower1 >> 32));
+        StoreTwo(r, c, nextColumn, static_cast<uint32_t>(upper0 >> 32), static_cast<uint32_t>(upper1 >> 32));
+        StoreTwo(r, c, nextColumn + toLower, static_cast<uint32_t>(lower0 >> 32), static_cast<uint32_t>(lower1 >> 32));
     }
 
     // Table path: the indices of the upper and lower pairs of the blocks at
     // c and c + 2, as four 16-bit lanes (upper c, lower c, upper c + 2,
     // lower c + 2), each first-row luma | second-row luma << 8.
-    static uint64_t Indices(uint64_t first, uint64_t second) {
-        return L::Lumas(first) | L::Lumas(second) << 8;
-    }
+    static uint64_t Indices(uint64_t first, uint64_t second) { return L::Lumas(first) | L::Lumas(second) << 8; }
 
     template <class Lookup>
-    void LookUpBlock(int r, int c, Lookup look) const {
+    void LookUpBlock(int r, int c, Lookup look) const
+    {
         const uint64_t index = Indices(Load32(FirstRow(r) + 2 * c), Load32(SecondRow(r) + 2 * c));
         uint8_t* p = Place(r, c);
         Store32(p, look(index & kLow16));
@@ -348,10 +360,10 @@ struct QuarterTurn {
     }
 
     template <class Lookup>
-    void LookUpQuad(int r, int c, Lookup look) const {
+    void LookUpQuad(int r, int c, Lookup look) const
+    {
         const uint64_t i0 = Indices(Load64(FirstRow(r) + 2 * c), Load64(SecondRow(r) + 2 * c));
-        const uint64_t i1 =
-            Indices(Load64(FirstRow(r + 2) + 2 * c), Load64(SecondRow(r + 2) + 2 * c));
+        const uint64_t i1 = Indices(Load64(FirstRow(r + 2) + 2 * c), Load64(SecondRow(r + 2) + 2 * c));
         const ptrdiff_t nextColumn = 2 * perColumn;
         StoreTwo(r, c, 0, look(i0 & kLow16), look(i1 & kLow16));
         StoreTwo(r, c, toLower, look((i0 >> 16) & kLow16), look((i1 >> 16) & kLow16));
@@ -363,7 +375,8 @@ struct QuarterTurn {
     // Blocks of rows r .. r + 7 and columns c .. c + 7, copy path: per row
     // pair the upper and lower pairs of four blocks, then a 4 x 4 transpose
     // of pairs gives 16 bytes of each of eight output rows.
-    ORVEL_SSE2 void CopyOctet(int r, int c) const {
+    ORVEL_SSE2 void CopyOctet(int r, int c) const
+    {
         const __m128i firstWord = _mm_set1_epi32(static_cast<int>(L::kFirstWord));
         const __m128i secondWord = _mm_set1_epi32(static_cast<int>(L::kSecondWord));
         const __m128i luma0 = _mm_set1_epi32(static_cast<int>(L::kLuma0));
@@ -376,12 +389,10 @@ struct QuarterTurn {
             const __m128i first = LoadOctetRow(FirstRow(OctetRowPair(r, k)), c);
             const __m128i second = LoadOctetRow(SecondRow(OctetRowPair(r, k)), c);
             upper[k] = _mm_or_si128(
-                _mm_or_si128(_mm_and_si128(first, firstWord),
-                             _mm_and_si128(_mm_slli_epi32(second, 16), luma1)),
+                _mm_or_si128(_mm_and_si128(first, firstWord), _mm_and_si128(_mm_slli_epi32(second, 16), luma1)),
                 _mm_and_si128(second, chroma1));
             lower[k] = _mm_or_si128(
-                _mm_or_si128(_mm_and_si128(_mm_srli_epi32(first, 16), luma0),
-                             _mm_and_si128(first, chroma0)),
+                _mm_or_si128(_mm_and_si128(_mm_srli_epi32(first, 16), luma0), _mm_and_si128(first, chroma0)),
                 _mm_and_si128(second, secondWord));
         }
         StoreOctet(r, c, upper, lower);
@@ -389,7 +400,8 @@ struct QuarterTurn {
 
     // The same with SSSE3: the bytes of the two rows interleaved, then one
     // shuffle per two blocks picks the upper pairs and the lower pairs.
-    ORVEL_SSSE3 void CopyOctetSsse3(int r, int c) const {
+    ORVEL_SSSE3 void CopyOctetSsse3(int r, int c) const
+    {
         const __m128i order = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPairOrder.data()));
         __m128i upper[4];
         __m128i lower[4];
@@ -406,15 +418,20 @@ struct QuarterTurn {
 
     // Row pair k of the octet at r in output column order: rotation 3 runs
     // against r.
-    static int OctetRowPair(int r, int k) { return r + 2 * (kClockwise ? 3 - k : k); }
+    static int OctetRowPair(int r, int k)
+    {
+        return r + 2 * (kClockwise ? 3 - k : k);
+    }
 
-    ORVEL_SSE2 static __m128i LoadOctetRow(const uint8_t* row, int c) {
+    ORVEL_SSE2 static __m128i LoadOctetRow(const uint8_t* row, int c)
+    {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * c));
     }
 
     // The 4 x 4 transpose of pairs and the stores of 16 bytes into each of
     // the octet's eight output rows.
-    ORVEL_SSE2 void StoreOctet(int r, int c, __m128i upper[4], __m128i lower[4]) const {
+    ORVEL_SSE2 void StoreOctet(int r, int c, __m128i upper[4], __m128i lower[4]) const
+    {
         Transpose(upper);
         Transpose(lower);
         uint8_t* p = Place(kClockwise ? r + 6 : r, c);
@@ -429,7 +446,8 @@ struct QuarterTurn {
     // bytes that name their place in the interleaved rows (first-row byte
     // k at 2k, second-row byte k at 2k + 1): the upper pairs of two blocks,
     // then their lower pairs.
-    static constexpr std::array<uint8_t, 16> PairOrder() {
+    static constexpr std::array<uint8_t, 16> PairOrder()
+    {
         uint64_t first = 0;
         uint64_t second = 0;
         for (int k = 0; k < 8; ++k) {
@@ -451,18 +469,17 @@ struct QuarterTurn {
     // The same blocks, table path: per row pair the indices of the pairs
     // of eight input columns (first-row luma | second-row luma << 8), then
     // per input column the four pairs of one output row, stored whole.
-    ORVEL_SSE2 void LookUpOctet(int r, int c, const uint32_t* pair) const {
+    ORVEL_SSE2 void LookUpOctet(int r, int c, const uint32_t* pair) const
+    {
         __m128i index[4];
         for (int k = 0; k < 4; ++k) {
             const __m128i first = LoadOctetRow(FirstRow(OctetRowPair(r, k)), c);
             const __m128i second = LoadOctetRow(SecondRow(OctetRowPair(r, k)), c);
             if (kLumaFirst) {
-                index[k] = _mm_or_si128(_mm_and_si128(first, _mm_set1_epi16(0x00FF)),
-                                        _mm_slli_epi16(second, 8));
+                index[k] = _mm_or_si128(_mm_and_si128(first, _mm_set1_epi16(0x00FF)), _mm_slli_epi16(second, 8));
             } else {
-                index[k] = _mm_or_si128(
-                    _mm_srli_epi16(first, 8),
-                    _mm_and_si128(second, _mm_set1_epi16(static_cast<short>(0xFF00))));
+                index[k] = _mm_or_si128(_mm_srli_epi16(first, 8),
+                                        _mm_and_si128(second, _mm_set1_epi16(static_cast<short>(0xFF00))));
             }
         }
         uint8_t* p = Place(kClockwise ? r + 6 : r, c);
@@ -480,27 +497,30 @@ struct QuarterTurn {
     // octet, looked up by their indices (lane kJ of each row pair's) and
     // stored as 16 bytes of one output row.
     template <int kJ>
-    ORVEL_SSE2 void LookUpColumn(uint8_t* p, const __m128i index[4], const uint32_t* pair) const {
+    ORVEL_SSE2 void LookUpColumn(uint8_t* p, const __m128i index[4], const uint32_t* pair) const
+    {
         const __m128i lo = _mm_unpacklo_epi32(Word<kJ>(index[0], pair), Word<kJ>(index[1], pair));
         const __m128i hi = _mm_unpacklo_epi32(Word<kJ>(index[2], pair), Word<kJ>(index[3], pair));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p + kJ * perColumn), _mm_unpacklo_epi64(lo, hi));
     }
 
     template <int kJ>
-    ORVEL_SSE2 static __m128i Word(__m128i index, const uint32_t* pair) {
+    ORVEL_SSE2 static __m128i Word(__m128i index, const uint32_t* pair)
+    {
         return _mm_cvtsi32_si128(static_cast<int>(pair[_mm_extract_epi16(index, kJ)]));
     }
 
     // Asks for the input rows of the blocks at rows r .. r + 7 and columns
     // c .. c + 7 ahead of their use.
-    ORVEL_SSE2 void Prefetch(int r, int c) const {
+    ORVEL_SSE2 void Prefetch(int r, int c) const
+    {
         for (int k = 0; k < 8; ++k) {
-            _mm_prefetch(reinterpret_cast<const char*>(f.in + (r + k) * f.inStride + 2 * c),
-                         _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(f.in + (r + k) * f.inStride + 2 * c), _MM_HINT_T0);
         }
     }
 
-    ORVEL_SSE2 static void Transpose(__m128i v[4]) {
+    ORVEL_SSE2 static void Transpose(__m128i v[4])
+    {
         const __m128i t0 = _mm_unpacklo_epi32(v[0], v[1]);
         const __m128i t1 = _mm_unpacklo_epi32(v[2], v[3]);
         const __m128i t2 = _mm_unpackhi_epi32(v[0], v[1]);
@@ -517,7 +537,8 @@ struct QuarterTurn {
 // by column, so the writes run along output rows: quads where they fit,
 // single blocks at the edges.
 template <class Quad, class Block>
-void WalkRegion(int r0, int r1, int c0, int c1, Quad quad, Block block) {
+void WalkRegion(int r0, int r1, int c0, int c1, Quad quad, Block block)
+{
     const int rq = r0 + ((r1 - r0) & ~3);
     const int cq = c0 + ((c1 - c0) & ~3);
     for (int c = c0; c < cq; c += 4) {
@@ -538,7 +559,8 @@ void WalkRegion(int r0, int r1, int c0, int c1, Quad quad, Block block) {
 
 // Calls tile(r0, r1, c0, c1) for every tile, column of tiles by column.
 template <class Tile>
-void ForEachTile(const Frames& f, Tile tile) {
+void ForEachTile(const Frames& f, Tile tile)
+{
     for (int c0 = 0; c0 < f.walkWidth; c0 += kTile) {
         const int c1 = std::min(c0 + kTile, f.walkWidth);
         for (int r0 = 0; r0 < f.walkHeight; r0 += kTile) {
@@ -548,7 +570,8 @@ void ForEachTile(const Frames& f, Tile tile) {
 }
 
 template <bool kLumaFirst, bool kClockwise>
-void CopyQuarterTurn(const Frames& f) {
+void CopyQuarterTurn(const Frames& f)
+{
     const QuarterTurn<kLumaFirst, kClockwise> q(f);
     auto quad = [&](int r, int c) { q.CopyQuad(r, c); };
     auto block = [&](int r, int c) { q.CopyBlock(r, c); };
@@ -556,7 +579,8 @@ void CopyQuarterTurn(const Frames& f) {
 }
 
 template <bool kLumaFirst, bool kClockwise, class Lookup>
-void LookUpQuarterTurn(const Frames& f, Lookup look) {
+void LookUpQuarterTurn(const Frames& f, Lookup look)
+{
     const QuarterTurn<kLumaFirst, kClockwise> q(f);
     auto quad = [&](int r, int c) { q.LookUpQuad(r, c, look); };
     auto block = [&](int r, int c) { q.LookUpBlock(r, c, look); };
@@ -568,7 +592,8 @@ void LookUpQuarterTurn(const Frames& f, Lookup look) {
 
 #if defined(ORVEL_TRANSFORM_SSE2)
 
-bool HaveSse2() {
+bool HaveSse2()
+{
 #if defined(__SSE2__)
     return true;
 #else
@@ -580,7 +605,8 @@ bool HaveSse2() {
 #endif
 }
 
-bool HaveSsse3() {
+bool HaveSsse3()
+{
 #if defined(ORVEL_TRANSFORM_NO_SSSE3)
     return false;  // the SSE2 walks alone, for testing them
 #elif defined(__SSSE3__)
@@ -597,7 +623,8 @@ bool HaveSsse3() {
 // Half turn with SSSE3: one byte shuffle reverses four pairs and swaps the
 // lumas of each.
 template <bool kLumaFirst>
-ORVEL_SIMD_ENTRY ORVEL_SSSE3 void CopyHalfTurnSsse3(const Frames& f) {
+ORVEL_SIMD_ENTRY ORVEL_SSSE3 void CopyHalfTurnSsse3(const Frames& f)
+{
     // Output pair j is input pair 3 - j with its luma bytes exchanged.
     const __m128i order = kLumaFirst ? _mm_setr_epi8(14, 13, 12, 15, 10, 9, 8, 11, 6, 5, 4, 7, 2, 1, 0, 3)
                                      : _mm_setr_epi8(12, 15, 14, 13, 8, 11, 10, 9, 4, 7, 6, 5, 0, 3, 2, 1);
@@ -618,7 +645,8 @@ ORVEL_SIMD_ENTRY ORVEL_SSSE3 void CopyHalfTurnSsse3(const Frames& f) {
 
 // The same with SSE2 word shuffles and masks.
 template <bool kLumaFirst>
-ORVEL_SIMD_ENTRY ORVEL_SSE2 void CopyHalfTurnSse2(const Frames& f) {
+ORVEL_SIMD_ENTRY ORVEL_SSE2 void CopyHalfTurnSse2(const Frames& f)
+{
     const __m128i luma = _mm_set1_epi32(static_cast<int>(Layout<kLumaFirst>::kLuma));
     const int pairs = f.walkWidth / 2;
     for (int q = 0; q < f.walkHeight; ++q) {
@@ -628,10 +656,9 @@ ORVEL_SIMD_ENTRY ORVEL_SSE2 void CopyHalfTurnSse2(const Frames& f) {
         for (; j + 4 <= pairs; j += 4) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * j));
             const __m128i reversed = _mm_shuffle_epi32(x, _MM_SHUFFLE(0, 1, 2, 3));
-            const __m128i swapped = _mm_shufflehi_epi16(
-                _mm_shufflelo_epi16(reversed, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));
-            const __m128i o = _mm_or_si128(_mm_andnot_si128(luma, reversed),
-                                           _mm_and_si128(luma, swapped));
+            const __m128i swapped =
+                _mm_shufflehi_epi16(_mm_shufflelo_epi16(reversed, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));
+            const __m128i o = _mm_or_si128(_mm_andnot_si128(luma, reversed), _mm_and_si128(luma, swapped));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 4 * (j + 4)), o);
         }
         CopyHalfTurnRow<kLumaFirst>(src, end, j, pairs);
@@ -641,7 +668,8 @@ ORVEL_SIMD_ENTRY ORVEL_SSE2 void CopyHalfTurnSse2(const Frames& f) {
 // The pair-table indices (first luma | second luma << 8) of the eight
 // pairs in 32 bytes of one row, or with the two lumas exchanged.
 template <bool kLumaFirst, bool kSwapped>
-ORVEL_SSE2 __m128i PairIndices(const uint8_t* src) {
+ORVEL_SSE2 __m128i PairIndices(const uint8_t* src)
+{
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
     __m128i lumas;
@@ -658,19 +686,20 @@ ORVEL_SSE2 __m128i PairIndices(const uint8_t* src) {
 }
 
 // Four looked-up pairs as one vector, a first.
-ORVEL_SSE2 inline __m128i Gather4(const uint32_t* pair, unsigned a, unsigned b, unsigned c,
-                                  unsigned d) {
-    const __m128i lo = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[a])),
-                                          _mm_cvtsi32_si128(static_cast<int>(pair[b])));
-    const __m128i hi = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[c])),
-                                          _mm_cvtsi32_si128(static_cast<int>(pair[d])));
+ORVEL_SSE2 inline __m128i Gather4(const uint32_t* pair, unsigned a, unsigned b, unsigned c, unsigned d)
+{
+    const __m128i lo =
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[a])), _mm_cvtsi32_si128(static_cast<int>(pair[b])));
+    const __m128i hi =
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[c])), _mm_cvtsi32_si128(static_cast<int>(pair[d])));
     return _mm_unpacklo_epi64(lo, hi);
 }
 
 // Table path upright (kHalf false) or turned half round, eight pairs a
 // step: indices built in vectors, looked up from memory, stored whole.
 template <bool kLumaFirst, bool kHalf>
-ORVEL_SIMD_ENTRY ORVEL_SSE2 void LookUpRowsSse2(const Frames& f, const uint32_t* pair) {
+ORVEL_SIMD_ENTRY ORVEL_SSE2 void LookUpRowsSse2(const Frames& f, const uint32_t* pair)
+{
     const int pairs = f.walkWidth / 2;
     for (int q = 0; q < f.walkHeight; ++q) {
         const uint8_t* src = f.in + q * f.inStride;
@@ -681,14 +710,10 @@ ORVEL_SIMD_ENTRY ORVEL_SSE2 void LookUpRowsSse2(const Frames& f, const uint32_t*
             // Word extracts rather than a store and reloads: they keep the
             // load ports for the look-ups.
             const unsigned index[8] = {
-                static_cast<unsigned>(_mm_extract_epi16(iv, 0)),
-                static_cast<unsigned>(_mm_extract_epi16(iv, 1)),
-                static_cast<unsigned>(_mm_extract_epi16(iv, 2)),
-                static_cast<unsigned>(_mm_extract_epi16(iv, 3)),
-                static_cast<unsigned>(_mm_extract_epi16(iv, 4)),
-                static_cast<unsigned>(_mm_extract_epi16(iv, 5)),
-                static_cast<unsigned>(_mm_extract_epi16(iv, 6)),
-                static_cast<unsigned>(_mm_extract_epi16(iv, 7)),
+                static_cast<unsigned>(_mm_extract_epi16(iv, 0)), static_cast<unsigned>(_mm_extract_epi16(iv, 1)),
+                static_cast<unsigned>(_mm_extract_epi16(iv, 2)), static_cast<unsigned>(_mm_extract_epi16(iv, 3)),
+                static_cast<unsigned>(_mm_extract_epi16(iv, 4)), static_cast<unsigned>(_mm_extract_epi16(iv, 5)),
+                static_cast<unsigned>(_mm_extract_epi16(iv, 6)), static_cast<unsigned>(_mm_extract_epi16(iv, 7)),
             };
             if (kHalf) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(dst - 4 * (j + 8)),
@@ -717,7 +742,8 @@ enum class Octets { Copy, CopySsse3, Table };
 // is asked for ahead. Inlined into the entry points below, which give it
 // the instruction set of their octets (`pair` is for the table path).
 template <bool kLumaFirst, bool kClockwise, Octets kOctets>
-__attribute__((always_inline)) inline void WalkQuarterTurn(const Frames& f, const uint32_t* pair) {
+__attribute__((always_inline)) inline void WalkQuarterTurn(const Frames& f, const uint32_t* pair)
+{
     constexpr bool kTable = kOctets == Octets::Table;
     const QuarterTurn<kLumaFirst, kClockwise> q(f);
     const PairedLookup look{pair};
@@ -764,19 +790,22 @@ __attribute__((always_inline)) inline void WalkQuarterTurn(const Frames& f, cons
 }
 
 template <bool kLumaFirst, bool kClockwise, Octets kOctets>
-ORVEL_SIMD_ENTRY ORVEL_SSE2 void QuarterTurnSse2(const Frames& f, const uint32_t* pair) {
+ORVEL_SIMD_ENTRY ORVEL_SSE2 void QuarterTurnSse2(const Frames& f, const uint32_t* pair)
+{
     WalkQuarterTurn<kLumaFirst, kClockwise, kOctets>(f, pair);
 }
 
 template <bool kLumaFirst, bool kClockwise>
-ORVEL_SIMD_ENTRY ORVEL_SSSE3 void CopyQuarterTurnSsse3(const Frames& f) {
+ORVEL_SIMD_ENTRY ORVEL_SSSE3 void CopyQuarterTurnSsse3(const Frames& f)
+{
     WalkQuarterTurn<kLumaFirst, kClockwise, Octets::CopySsse3>(f, nullptr);
 }
 
 // Runs the frame with vector walks where there are some for it and the
 // processor has them; false when the portable loops must do it.
 template <bool kLumaFirst>
-bool WalkVector(const WalkJob& job, const Frames& f) {
+bool WalkVector(const WalkJob& job, const Frames& f)
+{
     if (!HaveSse2()) {
         return false;
     }
@@ -832,7 +861,8 @@ bool WalkVector(const WalkJob& job, const Frames& f) {
 #else
 
 template <bool kLumaFirst>
-bool WalkVector(const WalkJob&, const Frames&) {
+bool WalkVector(const WalkJob&, const Frames&)
+{
     return false;
 }
 
@@ -841,7 +871,8 @@ bool WalkVector(const WalkJob&, const Frames&) {
 //--------------------------------------------------------------------------
 
 template <bool kLumaFirst, class Lookup>
-void LookUp(const WalkJob& job, const Frames& f, Lookup look) {
+void LookUp(const WalkJob& job, const Frames& f, Lookup look)
+{
     switch (job.rotation) {
     case 0:
         LookUpUpright<kLumaFirst>(f, look);
@@ -859,7 +890,8 @@ void LookUp(const WalkJob& job, const Frames& f, Lookup look) {
 }
 
 template <bool kLumaFirst>
-void Walk(const WalkJob& job, const Frames& f) {
+void Walk(const WalkJob& job, const Frames& f)
+{
     if (WalkVector<kLumaFirst>(job, f)) {
         return;
     }
@@ -887,17 +919,22 @@ void Walk(const WalkJob& job, const Frames& f) {
     if (job.rotation < 2 || job.out.width % 2 == 0) {
         LookUp<kLumaFirst>(job, f, PairedLookup{job.tables->pair[format]});
     } else {
-        LookUp<kLumaFirst>(job, f,
-                           SplitLookup{job.tables->lowV[format], job.tables->highU[format]});
+        LookUp<kLumaFirst>(job, f, SplitLookup{job.tables->lowV[format], job.tables->highU[format]});
     }
 }
 
 }  // namespace
 
-void WalkFrame(const WalkJob& job) {
-    const Frames f{job.input + job.in.start, job.in.stride, job.output + job.out.start,
-                   job.out.stride,           job.out.width, job.out.height,
-                   job.walkWidth,            job.walkHeight};
+void WalkFrame(const WalkJob& job)
+{
+    const Frames f{job.input + job.in.start,
+                   job.in.stride,
+                   job.output + job.out.start,
+                   job.out.stride,
+                   job.out.width,
+                   job.out.height,
+                   job.walkWidth,
+                   job.walkHeight};
     if (job.lumaFirst) {
         Walk<true>(job, f);
     } else {

@@ -106,13 +106,15 @@ bool GeometryFits(const FrameGeometry& g, long size)
         return false;
     if (g.width == 0 || g.height == 0)
         return true;
-    const int64_t end = static_cast<int64_t>(g.start) +
-                        static_cast<int64_t>(g.height - 1) * g.stride +
+    const int64_t end = static_cast<int64_t>(g.start) + static_cast<int64_t>(g.height - 1) * g.stride +
                         static_cast<int64_t>(g.width) * 2;
     return end <= size;
 }
 
-bool IsTurned(const FilterSettings& s) { return s.rotation == 1 || s.rotation == 3; }
+bool IsTurned(const FilterSettings& s)
+{
+    return s.rotation == 1 || s.rotation == 3;
+}
 
 void PutLe32(BYTE* p, int32_t value)
 {
@@ -126,8 +128,7 @@ void PutLe32(BYTE* p, int32_t value)
 int32_t GetLe32(const BYTE* p)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 |
-                                static_cast<uint32_t>(p[3]) << 24);
+                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
 // The persistent settings after the version word.
@@ -151,8 +152,7 @@ HRESULT COrvelVideoFilter::Create(IUnknown* outer, REFIID riid, void** ppv)
 }
 
 COrvelVideoFilter::COrvelVideoFilter(IUnknown* outer)
-    : WithInterfaces(outer, CLSID_OrvelVideoFilter),
-      tables_(new (std::nothrow) LevelTables)
+    : WithInterfaces(outer, CLSID_OrvelVideoFilter), tables_(new (std::nothrow) LevelTables)
 {
     // No frame can run yet, so the first tables are built in place.
     if (tables_)
@@ -341,13 +341,11 @@ HRESULT COrvelVideoFilter::Transform(IMediaSample* in, IMediaSample* out)
 
     const FrameGeometry inGeometry = inputGeometry_;
     const FrameGeometry outGeometry = outputGeometry_;
-    if (!GeometryFits(inGeometry, in->GetActualDataLength()) ||
-        !GeometryFits(outGeometry, out->GetSize()))
+    if (!GeometryFits(inGeometry, in->GetActualDataLength()) || !GeometryFits(outGeometry, out->GetSize()))
         return S_FALSE;
 
-    const PixelFormat format = OutputBitmap().biCompression == static_cast<DWORD>(PixelFormat::UYVY)
-                                   ? PixelFormat::UYVY
-                                   : PixelFormat::YUY2;
+    const PixelFormat format =
+        OutputBitmap().biCompression == static_cast<DWORD>(PixelFormat::UYVY) ? PixelFormat::UYVY : PixelFormat::YUY2;
     TransformFrame(format, settings_, *tables_, inGeometry, outGeometry, source, target);
     CaptureOutputFrame(format, outGeometry, target);
 
@@ -356,8 +354,7 @@ HRESULT COrvelVideoFilter::Transform(IMediaSample* in, IMediaSample* out)
     return S_OK;
 }
 
-void COrvelVideoFilter::CaptureOutputFrame(PixelFormat format, const FrameGeometry& geometry,
-                                           const uint8_t* frame)
+void COrvelVideoFilter::CaptureOutputFrame(PixelFormat format, const FrameGeometry& geometry, const uint8_t* frame)
 {
     if (snapshotRequested_.load()) {
         snapshot_.Reset();
@@ -458,8 +455,7 @@ HRESULT STDMETHODCALLTYPE COrvelVideoFilter::CopySnapshotToClipboard(HWND owner)
     return PutDibOnClipboard(owner, std::move(block));
 }
 
-HRESULT STDMETHODCALLTYPE COrvelVideoFilter::SetFrameCallback(BOOLEAN enable,
-                                                              OrvelFrameCallback callback,
+HRESULT STDMETHODCALLTYPE COrvelVideoFilter::SetFrameCallback(BOOLEAN enable, OrvelFrameCallback callback,
                                                               void* context)
 {
     SetFrameCopy(enable, nullptr, callback, context);
@@ -485,7 +481,10 @@ void COrvelVideoFilter::SetFrameCopy(BOOLEAN enable, HANDLE event, OrvelFrameCal
 //===========================================================================
 // Persistence
 
-int COrvelVideoFilter::SizeMax() { return kPersistBytes; }
+int COrvelVideoFilter::SizeMax()
+{
+    return kPersistBytes;
+}
 
 HRESULT COrvelVideoFilter::WriteToStream(IStream* stream)
 {

@@ -19,9 +19,9 @@ HRESULT UpdateOrvelVideoFilterRegistration(bool registering);
 // IPersist is answered with the IPersistStream, as a filter that persists
 // its settings does.
 class COrvelVideoFilter final
-    : public orvel::dshow::WithInterfaces<
-          orvel::dshow::CTransformFilter, IOrvelVideoFilter,
-          orvel::com::Via<orvel::dshow::CPersistStream, IPersistStream, IPersist>, IAMovieSetup> {
+    : public orvel::dshow::WithInterfaces<orvel::dshow::CTransformFilter, IOrvelVideoFilter,
+                                          orvel::com::Via<orvel::dshow::CPersistStream, IPersistStream, IPersist>,
+                                          IAMovieSetup> {
 public:
     // The class factory's creation function: the object's interface `riid`
     // through `ppv` (see orvel::dshow::HandOutCreated).
@@ -39,8 +39,7 @@ public:
     int STDMETHODCALLTYPE IsSnapshotPending() override;
     HRESULT STDMETHODCALLTYPE SaveSnapshot(const wchar_t* path, BOOLEAN jpeg) override;
     HRESULT STDMETHODCALLTYPE CopySnapshotToClipboard(HWND owner) override;
-    HRESULT STDMETHODCALLTYPE SetFrameCallback(BOOLEAN enable, OrvelFrameCallback callback,
-                                               void* context) override;
+    HRESULT STDMETHODCALLTYPE SetFrameCallback(BOOLEAN enable, OrvelFrameCallback callback, void* context) override;
     HRESULT STDMETHODCALLTYPE SetFrameEvent(BOOLEAN enable, HANDLE event) override;
 
     // IAMovieSetup

@@ -8,7 +8,10 @@ namespace {
 CWinApp* g_app = nullptr;
 }
 
-CWinApp* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp()
+{
+    return g_app;
+}
 
 CWinApp::CWinApp(const wchar_t* appName) : appName_(appName ? appName : L"")
 {
@@ -31,8 +34,7 @@ UINT CWinApp::GetProfileIntW(const wchar_t* section, const wchar_t* entry, int d
     return profile_.GetInt(section, entry, defaultValue);
 }
 
-std::wstring CWinApp::GetProfileStringW(const wchar_t* section, const wchar_t* entry,
-                                        const wchar_t* defaultValue) const
+std::wstring CWinApp::GetProfileStringW(const wchar_t* section, const wchar_t* entry, const wchar_t* defaultValue) const
 {
     return profile_.GetString(section, entry, defaultValue);
 }
@@ -52,8 +54,7 @@ bool CWinApp::WriteProfileStringW(const wchar_t* section, const wchar_t* entry, 
     return profile_.WriteString(section, entry, value);
 }
 
-bool CWinApp::WriteProfileBinary(const wchar_t* section, const wchar_t* entry, const BYTE* data,
-                                 UINT size) const
+bool CWinApp::WriteProfileBinary(const wchar_t* section, const wchar_t* entry, const BYTE* data, UINT size) const
 {
     return profile_.WriteBinary(section, entry, data, size);
 }

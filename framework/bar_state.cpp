@@ -111,8 +111,7 @@ void CFrameWnd::LoadBarState(const wchar_t* profileName)
         if (floating.value_or(0) != 0 && x && y) {
             entry.floating = true;
             entry.floatPoint = OnSomeMonitor(POINT{*x, *y});
-        } else if (floating.value_or(0) == 0 && site &&
-                   dockLayout_->CanDock(bar, static_cast<UINT>(*site))) {
+        } else if (floating.value_or(0) == 0 && site && dockLayout_->CanDock(bar, static_cast<UINT>(*site))) {
             entry.dock = true;
             entry.site = static_cast<UINT>(*site);
             entry.row = std::max(0, ReadInt(*app, section, L"Row").value_or(0));

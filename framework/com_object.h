@@ -115,8 +115,8 @@ public:
         if (!ppv)
             return E_POINTER;
         using Identity = typename detail::EntryTraits<typename detail::FirstOf<Entries...>::Type>::Interface;
-        return HandOut(riid == __uuidof(IUnknown) ? static_cast<Identity*>(this) : FindInterface<Entries...>(this, riid),
-                       ppv);
+        return HandOut(
+            riid == __uuidof(IUnknown) ? static_cast<Identity*>(this) : FindInterface<Entries...>(this, riid), ppv);
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&refs_)); }
     ULONG STDMETHODCALLTYPE Release() override

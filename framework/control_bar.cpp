@@ -157,8 +157,8 @@ std::wstring CControlBar::Caption() const
 void CControlBar::SetPlacementStyle(DWORD alignment, bool floating)
 {
     const DWORD old = barStyle_;
-    barStyle_ = (barStyle_ & ~(CBRS_ALIGN_ANY | CBRS_FLOATING)) | (alignment & CBRS_ALIGN_ANY) |
-                (floating ? CBRS_FLOATING : 0);
+    barStyle_ =
+        (barStyle_ & ~(CBRS_ALIGN_ANY | CBRS_FLOATING)) | (alignment & CBRS_ALIGN_ANY) | (floating ? CBRS_FLOATING : 0);
     if (old != barStyle_ && Handle())
         ::InvalidateRect(Handle(), nullptr, TRUE);
 }

@@ -61,12 +61,12 @@ inline constexpr DWORD CBRS_ALL = 0x0040FFFF;
 
 inline constexpr UINT AFX_IDW_CONTROLBAR_FIRST = 0xE800;  // 59392
 inline constexpr UINT AFX_IDW_CONTROLBAR_LAST = 0xE8FF;
-inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;           // 59392
-inline constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;        // 59393
-inline constexpr UINT AFX_IDW_DOCKBAR_TOP = 0xE81B;       // 59419
-inline constexpr UINT AFX_IDW_DOCKBAR_LEFT = 0xE81C;      // 59420
-inline constexpr UINT AFX_IDW_DOCKBAR_RIGHT = 0xE81D;     // 59421
-inline constexpr UINT AFX_IDW_DOCKBAR_BOTTOM = 0xE81E;    // 59422
+inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;         // 59392
+inline constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;      // 59393
+inline constexpr UINT AFX_IDW_DOCKBAR_TOP = 0xE81B;     // 59419
+inline constexpr UINT AFX_IDW_DOCKBAR_LEFT = 0xE81C;    // 59420
+inline constexpr UINT AFX_IDW_DOCKBAR_RIGHT = 0xE81D;   // 59421
+inline constexpr UINT AFX_IDW_DOCKBAR_BOTTOM = 0xE81E;  // 59422
 
 // The command that shows and hides the status bar is the bar's own id.
 inline constexpr UINT ID_VIEW_STATUS_BAR = AFX_IDW_STATUS_BAR;

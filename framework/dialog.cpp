@@ -175,7 +175,10 @@ void CDialog::SetItemText(int id, const std::wstring& text) const
         ::SetWindowTextW(control, text.c_str());
 }
 
-std::wstring CDialog::GetItemText(int id) const { return WindowText(GetDlgItem(id)); }
+std::wstring CDialog::GetItemText(int id) const
+{
+    return WindowText(GetDlgItem(id));
+}
 
 bool CDialog::UpdateData(bool saveAndValidate)
 {
@@ -210,9 +213,15 @@ void CDialog::OnOK()
         EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
 
-bool CDialog::OnCommand(UINT id, UINT /*code*/, HWND /*control*/) { return OnCmdMsg(id, nullptr); }
+bool CDialog::OnCommand(UINT id, UINT /*code*/, HWND /*control*/)
+{
+    return OnCmdMsg(id, nullptr);
+}
 
 INT_PTR CALLBACK CDialog::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {

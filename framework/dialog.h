@@ -36,8 +36,7 @@ class CDataExchange {
 public:
     CDataExchange(HWND dialog, bool saveAndValidate, bool checkOnly = false)
         : dialog_(dialog), save_(saveAndValidate), checkOnly_(checkOnly)
-    {
-    }
+    {}
 
     HWND Dialog() const { return dialog_; }
     bool SaveAndValidate() const { return save_; }

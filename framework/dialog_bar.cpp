@@ -50,8 +50,7 @@ void CDialogItemCmdUI::Enable(bool on)
 void CDialogItemCmdUI::SetCheck(int check)
 {
     CCmdUI::SetCheck(check);
-    if (IsButtonControl(control_) &&
-        ::SendMessageW(control_, BM_GETCHECK, 0, 0) != static_cast<LRESULT>(check))
+    if (IsButtonControl(control_) && ::SendMessageW(control_, BM_GETCHECK, 0, 0) != static_cast<LRESULT>(check))
         ::SendMessageW(control_, BM_SETCHECK, static_cast<WPARAM>(check), 0);
 }
 
@@ -80,8 +79,8 @@ bool CDialogBar::Create(CFrameWnd* frame, UINT templateId, DWORD style, UINT id)
     if (!CreateBar(frame, style, id))
         return false;
     HWND dialog = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr),
-                                               reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()),
-                                               Handle(), &CDialogBar::DialogProc, reinterpret_cast<LPARAM>(this));
+                                               reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()), Handle(),
+                                               &CDialogBar::DialogProc, reinterpret_cast<LPARAM>(this));
     if (!dialog)
         return false;
     dialog_ = dialog;
@@ -231,7 +230,10 @@ bool CDialogBar::PreTranslateMessage(MSG* msg)
     return ::IsDialogMessageW(dialog_, msg) != FALSE;
 }
 
-SIZE CDialogBar::CalcContentSize(bool /*horizontal*/) { return dialogSize_; }
+SIZE CDialogBar::CalcContentSize(bool /*horizontal*/)
+{
+    return dialogSize_;
+}
 
 void CDialogBar::LayoutContent(const RECT& content)
 {

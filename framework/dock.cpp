@@ -23,12 +23,14 @@ constexpr UINT kLayoutOrder[] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AF
 
 int SiteIndex(UINT site)
 {
-    return site >= AFX_IDW_DOCKBAR_TOP && site <= AFX_IDW_DOCKBAR_BOTTOM
-               ? static_cast<int>(site - AFX_IDW_DOCKBAR_TOP)
-               : -1;
+    return site >= AFX_IDW_DOCKBAR_TOP && site <= AFX_IDW_DOCKBAR_BOTTOM ? static_cast<int>(site - AFX_IDW_DOCKBAR_TOP)
+                                                                         : -1;
 }
 
-bool IsHorizontalSite(UINT site) { return site == AFX_IDW_DOCKBAR_TOP || site == AFX_IDW_DOCKBAR_BOTTOM; }
+bool IsHorizontalSite(UINT site)
+{
+    return site == AFX_IDW_DOCKBAR_TOP || site == AFX_IDW_DOCKBAR_BOTTOM;
+}
 
 // The rectangle of a bar in a row: `start`..`end` across the site measured
 // inwards from the outer edge, `along`/`length` along it.
@@ -48,8 +50,7 @@ RECT BandRect(UINT site, const RECT& outer, int start, int end, int along, int l
 
 void MoveBar(HWND bar, const RECT& r)
 {
-    ::SetWindowPos(bar, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(bar, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 RECT ToScreen(HWND window, RECT r)
@@ -68,8 +69,8 @@ class CDragFrame : public CWnd {
 public:
     bool Create()
     {
-        return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT, kDragFrameClass,
-                        L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT, kDragFrameClass, L"",
+                        WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
     }
 
     void MoveTo(const RECT& r)
@@ -559,8 +560,7 @@ RECT CDockLayout::Layout(const RECT& client, bool apply)
                 cursor = position + length;
                 if (apply) {
                     item.slot->position = position;
-                    MoveBar(item.slot->bar->Handle(),
-                            BandRect(site, area, depth, depth + thickness, position, length));
+                    MoveBar(item.slot->bar->Handle(), BandRect(site, area, depth, depth + thickness, position, length));
                 }
             }
             bands_[index].push_back({depth, depth + thickness});
@@ -753,14 +753,20 @@ void CDockLayout::ToggleDocking(CControlBar* bar)
 //---------------------------------------------------------------------------
 // The frame's side of the bars
 
-void CFrameWnd::EnableDocking(DWORD dockStyle) { DockLayout().EnableDocking(dockStyle & CBRS_ALIGN_ANY); }
+void CFrameWnd::EnableDocking(DWORD dockStyle)
+{
+    DockLayout().EnableDocking(dockStyle & CBRS_ALIGN_ANY);
+}
 
 bool CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, const RECT* rect)
 {
     return DockLayout().Dock(bar, dockBarId, rect);
 }
 
-void CFrameWnd::FloatControlBar(CControlBar* bar, POINT point) { DockLayout().Float(bar, point); }
+void CFrameWnd::FloatControlBar(CControlBar* bar, POINT point)
+{
+    DockLayout().Float(bar, point);
+}
 
 void CFrameWnd::ShowControlBar(CControlBar* bar, bool show, bool delay)
 {

@@ -20,8 +20,8 @@ CDockLayout& CFrameWnd::DockLayout()
     return *dockLayout_;
 }
 
-bool CFrameWnd::Create(const wchar_t* className, const wchar_t* title, DWORD style, const RECT& rect,
-                       CWnd* parent, const wchar_t* menuName, DWORD exStyle, CCreateContext* /*context*/)
+bool CFrameWnd::Create(const wchar_t* className, const wchar_t* title, DWORD style, const RECT& rect, CWnd* parent,
+                       const wchar_t* menuName, DWORD exStyle, CCreateContext* /*context*/)
 {
     const bool useDefault = rect.left == static_cast<LONG>(CW_USEDEFAULT);
     CREATESTRUCTW cs{};
@@ -226,9 +226,8 @@ bool CView::Create(CFrameWnd* frame, UINT id)
     frame_ = frame;
     RECT area{};
     ::GetClientRect(frame->Handle(), &area);
-    return CreateEx(0, kViewWndClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
-                    area.right, area.bottom, frame->Handle(),
-                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
+    return CreateEx(0, kViewWndClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, area.right, area.bottom,
+                    frame->Handle(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
 }
 
 LRESULT CView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)

@@ -18,8 +18,8 @@ HKEY RegistryProfile::OpenSection(const wchar_t* section, bool create) const
     HKEY key = nullptr;
     LONG status;
     if (create)
-        status = ::RegCreateKeyExW(hive_, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                   KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
+        status = ::RegCreateKeyExW(hive_, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                                   nullptr, &key, nullptr);
     else
         status = ::RegOpenKeyExW(hive_, path.c_str(), 0, KEY_READ, &key);
     return status == ERROR_SUCCESS ? key : nullptr;
@@ -31,15 +31,13 @@ UINT RegistryProfile::GetInt(const wchar_t* section, const wchar_t* entry, int d
     if (!key)
         return static_cast<UINT>(defaultValue);
     DWORD type = 0, value = 0, size = sizeof(value);
-    if (::RegQueryValueExW(key.Get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
-            ERROR_SUCCESS ||
+    if (::RegQueryValueExW(key.Get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
         type != REG_DWORD || size != sizeof(value))
         return static_cast<UINT>(defaultValue);
     return value;
 }
 
-std::wstring RegistryProfile::GetString(const wchar_t* section, const wchar_t* entry,
-                                        const wchar_t* defaultValue) const
+std::wstring RegistryProfile::GetString(const wchar_t* section, const wchar_t* entry, const wchar_t* defaultValue) const
 {
     const std::wstring fallback = defaultValue ? defaultValue : L"";
     UniqueRegKey key(OpenSection(section, false));
@@ -69,8 +67,7 @@ bool RegistryProfile::GetBinary(const wchar_t* section, const wchar_t* entry, st
     if (!key)
         return false;
     DWORD type = 0, size = 0;
-    if (::RegQueryValueExW(key.Get(), entry, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        type != REG_BINARY)
+    if (::RegQueryValueExW(key.Get(), entry, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_BINARY)
         return false;
     std::vector<BYTE> bytes(size);
     if (::RegQueryValueExW(key.Get(), entry, nullptr, &type, bytes.data(), &size) != ERROR_SUCCESS)
@@ -86,8 +83,8 @@ bool RegistryProfile::WriteInt(const wchar_t* section, const wchar_t* entry, int
     if (!key)
         return false;
     const DWORD data = static_cast<DWORD>(value);
-    return ::RegSetValueExW(key.Get(), entry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
-                            sizeof(data)) == ERROR_SUCCESS;
+    return ::RegSetValueExW(key.Get(), entry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof(data)) ==
+           ERROR_SUCCESS;
 }
 
 bool RegistryProfile::WriteString(const wchar_t* section, const wchar_t* entry, const wchar_t* value) const
@@ -98,12 +95,10 @@ bool RegistryProfile::WriteString(const wchar_t* section, const wchar_t* entry, 
     if (!value)
         return ::RegDeleteValueW(key.Get(), entry) == ERROR_SUCCESS;
     const DWORD bytes = static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t));
-    return ::RegSetValueExW(key.Get(), entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), bytes) ==
-           ERROR_SUCCESS;
+    return ::RegSetValueExW(key.Get(), entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), bytes) == ERROR_SUCCESS;
 }
 
-bool RegistryProfile::WriteBinary(const wchar_t* section, const wchar_t* entry, const BYTE* data,
-                                  UINT size) const
+bool RegistryProfile::WriteBinary(const wchar_t* section, const wchar_t* entry, const BYTE* data, UINT size) const
 {
     UniqueRegKey key(OpenSection(section, true));
     if (!key)

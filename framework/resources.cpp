@@ -6,7 +6,10 @@ namespace {
 
 LANGID g_resourceLanguage = kFallbackResourceLanguage;
 
-HMODULE ProgramModule() { return ::GetModuleHandleW(nullptr); }
+HMODULE ProgramModule()
+{
+    return ::GetModuleHandleW(nullptr);
+}
 
 // Finds a resource in the language, then in English, then in any language.
 HRSRC FindInLanguage(LPCWSTR type, LPCWSTR name, LANGID lang)
@@ -34,9 +37,15 @@ LANGID ResolveResourceLanguage(LANGID requested)
     return kFallbackResourceLanguage;
 }
 
-void SetResourceLanguage(LANGID requested) { g_resourceLanguage = ResolveResourceLanguage(requested); }
+void SetResourceLanguage(LANGID requested)
+{
+    g_resourceLanguage = ResolveResourceLanguage(requested);
+}
 
-LANGID GetResourceLanguage() { return g_resourceLanguage; }
+LANGID GetResourceLanguage()
+{
+    return g_resourceLanguage;
+}
 
 std::wstring LoadResString(UINT id)
 {
@@ -71,9 +80,15 @@ std::wstring CommandStringPart(UINT id, bool tip)
 
 }  // namespace
 
-std::wstring LoadCommandPrompt(UINT id) { return CommandStringPart(id, false); }
+std::wstring LoadCommandPrompt(UINT id)
+{
+    return CommandStringPart(id, false);
+}
 
-std::wstring LoadCommandTip(UINT id) { return CommandStringPart(id, true); }
+std::wstring LoadCommandTip(UINT id)
+{
+    return CommandStringPart(id, true);
+}
 
 HMENU LoadResMenu(UINT id)
 {

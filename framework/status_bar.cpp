@@ -41,10 +41,9 @@ bool CStatusBar::Create(CFrameWnd* frame, DWORD style, UINT id)
     SetPadding(0);
     if (!CreateBar(frame, style, id))
         return false;
-    status_ = ::CreateWindowExW(0, STATUSCLASSNAMEW, nullptr,
-                                WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0, 0, 0,
-                                0, Handle(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                                ::GetModuleHandleW(nullptr), nullptr);
+    status_ = ::CreateWindowExW(
+        0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0, 0, 0,
+        0, Handle(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
     if (!status_)
         return false;
     const UINT message = ID_SEPARATOR;

@@ -25,8 +25,7 @@ public:
 
     // Creates the bar (style WS_* and CBRS_* bits; CBRS_BOTTOM puts it along
     // the bottom edge).
-    bool Create(CFrameWnd* frame, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
-                UINT id = AFX_IDW_STATUS_BAR);
+    bool Create(CFrameWnd* frame, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT id = AFX_IDW_STATUS_BAR);
 
     // One pane per id, in order.
     bool SetIndicators(const UINT* ids, int count);

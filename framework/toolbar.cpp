@@ -111,13 +111,13 @@ bool CToolBar::CreateEx(CFrameWnd* frame, DWORD ctrlStyle, DWORD style, const RE
     if (!CreateBar(frame, style, id))
         return false;
     borders_ = borders;
-    DWORD controlStyle = WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER |
-                         TBSTYLE_WRAPABLE | (ctrlStyle & 0xFFFF);
+    DWORD controlStyle = WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER | TBSTYLE_WRAPABLE |
+                         (ctrlStyle & 0xFFFF);
     if (style & CBRS_TOOLTIPS)
         controlStyle |= TBSTYLE_TOOLTIPS;
-    toolbar_ = ::CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, controlStyle, 0, 0, 0, 0, Handle(),
-                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleW(nullptr),
-                                 nullptr);
+    toolbar_ =
+        ::CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, controlStyle, 0, 0, 0, 0, Handle(),
+                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
     if (!toolbar_)
         return false;
     ::SendMessageW(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
@@ -139,8 +139,8 @@ bool CToolBar::LoadBitmap(UINT id, SIZE imageSize, COLORREF transparent)
 {
     if (!toolbar_ || imageSize.cx <= 0 || imageSize.cy <= 0)
         return false;
-    UniqueGdiObj strip(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0,
-                                    LR_CREATEDIBSECTION));
+    UniqueGdiObj strip(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (!strip)
         return false;
     BITMAP bm{};

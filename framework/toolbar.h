@@ -65,8 +65,7 @@ public:
     bool CreateEx(CFrameWnd* frame, DWORD ctrlStyle = TBSTYLE_FLAT,
                   DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, const RECT& borders = RECT{},
                   UINT id = AFX_IDW_TOOLBAR);
-    bool Create(CFrameWnd* frame, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
-                UINT id = AFX_IDW_TOOLBAR);
+    bool Create(CFrameWnd* frame, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, UINT id = AFX_IDW_TOOLBAR);
 
     // Buttons and images from toolbar resource `id`.
     bool LoadToolBar(UINT id);

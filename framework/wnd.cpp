@@ -21,7 +21,10 @@ WNDCLASSEXW MakeClass(const wchar_t* name, UINT style, HBRUSH background, HICON 
 
 }  // namespace
 
-void SetFrameClassIcon(HICON icon) { g_frameIcon = icon; }
+void SetFrameClassIcon(HICON icon)
+{
+    g_frameIcon = icon;
+}
 
 void RegisterFrameworkClasses()
 {
@@ -63,8 +66,8 @@ CWnd* CWnd::FromHandle(HWND hwnd)
     return reinterpret_cast<CWnd*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
-bool CWnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menuOrId)
+bool CWnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menuOrId)
 {
     RegisterFrameworkClasses();
     HWND hwnd = ::CreateWindowExW(exStyle, className, title, style, x, y, width, height, parent, menuOrId,

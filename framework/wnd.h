@@ -34,8 +34,8 @@ public:
     static CWnd* FromHandle(HWND hwnd);
 
     // Creates the window; false when the system refused.
-    bool CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y,
-                  int width, int height, HWND parent, HMENU menuOrId);
+    bool CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y, int width,
+                  int height, HWND parent, HMENU menuOrId);
     bool DestroyWindow();
 
     // Called by the message loop before a message is dispatched; true when

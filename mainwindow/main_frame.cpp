@@ -46,8 +46,8 @@ std::wstring ProgramFileVersion()
         length < sizeof(VS_FIXEDFILEINFO))
         return {};
     wchar_t text[64];
-    StringCchPrintfW(text, ARRAYSIZE(text), L"%d.%d.%d.%d", HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
-             HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS));
+    StringCchPrintfW(text, ARRAYSIZE(text), L"%d.%d.%d.%d", HIWORD(info->dwFileVersionMS),
+                     LOWORD(info->dwFileVersionMS), HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS));
     return text;
 }
 
@@ -62,8 +62,7 @@ class CAboutDlg : public CDialog {
 public:
     explicit CAboutDlg(CWnd* parent, unsigned zoomTextVersion)
         : CDialog(IDD_ABOUTBOX, parent), zoomTextVersion_(zoomTextVersion)
-    {
-    }
+    {}
 
 protected:
     BOOL OnInitDialog() override
@@ -214,10 +213,22 @@ WINDOWINFO InfoOf(HWND window)
 }
 }  // namespace
 
-bool COrvelViewerFrm::HasTitleBar() const { return (InfoOf(Handle()).dwStyle & WS_CAPTION) == WS_CAPTION; }
-bool COrvelViewerFrm::HasMenuBar() const { return ::GetMenu(Handle()) != nullptr; }
-bool COrvelViewerFrm::IsWindowMaximized() const { return (InfoOf(Handle()).dwStyle & WS_MAXIMIZE) != 0; }
-bool COrvelViewerFrm::IsTopmost() const { return (InfoOf(Handle()).dwExStyle & WS_EX_TOPMOST) != 0; }
+bool COrvelViewerFrm::HasTitleBar() const
+{
+    return (InfoOf(Handle()).dwStyle & WS_CAPTION) == WS_CAPTION;
+}
+bool COrvelViewerFrm::HasMenuBar() const
+{
+    return ::GetMenu(Handle()) != nullptr;
+}
+bool COrvelViewerFrm::IsWindowMaximized() const
+{
+    return (InfoOf(Handle()).dwStyle & WS_MAXIMIZE) != 0;
+}
+bool COrvelViewerFrm::IsTopmost() const
+{
+    return (InfoOf(Handle()).dwExStyle & WS_EX_TOPMOST) != 0;
+}
 
 bool COrvelViewerFrm::IsFullScreen() const
 {
@@ -248,22 +259,40 @@ void COrvelViewerFrm::OnTitleBar()
     ::SetMenu(Handle(), ::GetMenu(Handle()));
 }
 
-void COrvelViewerFrm::OnUpdateTitleBar(CCmdUI* ui) { ui->SetCheck(HasTitleBar() ? 1 : 0); }
+void COrvelViewerFrm::OnUpdateTitleBar(CCmdUI* ui)
+{
+    ui->SetCheck(HasTitleBar() ? 1 : 0);
+}
 
-void COrvelViewerFrm::OnMenuBar() { ::SetMenu(Handle(), HasMenuBar() ? nullptr : menu_.Get()); }
+void COrvelViewerFrm::OnMenuBar()
+{
+    ::SetMenu(Handle(), HasMenuBar() ? nullptr : menu_.Get());
+}
 
-void COrvelViewerFrm::OnUpdateMenuBar(CCmdUI* ui) { ui->SetCheck(HasMenuBar() ? 1 : 0); }
+void COrvelViewerFrm::OnUpdateMenuBar(CCmdUI* ui)
+{
+    ui->SetCheck(HasMenuBar() ? 1 : 0);
+}
 
-void COrvelViewerFrm::OnMaximized() { ::ShowWindow(Handle(), IsWindowMaximized() ? SW_SHOWNORMAL : SW_SHOWMAXIMIZED); }
+void COrvelViewerFrm::OnMaximized()
+{
+    ::ShowWindow(Handle(), IsWindowMaximized() ? SW_SHOWNORMAL : SW_SHOWMAXIMIZED);
+}
 
-void COrvelViewerFrm::OnUpdateMaximized(CCmdUI* ui) { ui->SetCheck(IsWindowMaximized() ? 1 : 0); }
+void COrvelViewerFrm::OnUpdateMaximized(CCmdUI* ui)
+{
+    ui->SetCheck(IsWindowMaximized() ? 1 : 0);
+}
 
 void COrvelViewerFrm::OnAlwaysOnTop()
 {
     ::SetWindowPos(Handle(), IsTopmost() ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-void COrvelViewerFrm::OnUpdateAlwaysOnTop(CCmdUI* ui) { ui->SetCheck(IsTopmost() ? 1 : 0); }
+void COrvelViewerFrm::OnUpdateAlwaysOnTop(CCmdUI* ui)
+{
+    ui->SetCheck(IsTopmost() ? 1 : 0);
+}
 
 void COrvelViewerFrm::OnFullScreen()
 {
@@ -292,7 +321,10 @@ void COrvelViewerFrm::OnFullScreen()
     RecalcLayout();
 }
 
-void COrvelViewerFrm::OnUpdateFullScreen(CCmdUI* ui) { ui->SetCheck(IsFullScreen() ? 1 : 0); }
+void COrvelViewerFrm::OnUpdateFullScreen(CCmdUI* ui)
+{
+    ui->SetCheck(IsFullScreen() ? 1 : 0);
+}
 
 //---------------------------------------------------------------------------
 // Bars
@@ -315,7 +347,10 @@ CControlBar* COrvelViewerFrm::BarOfCommand(UINT id)
     }
 }
 
-void COrvelViewerFrm::ToggleBar(CControlBar& bar) { ShowControlBar(&bar, !bar.IsVisible(), true); }
+void COrvelViewerFrm::ToggleBar(CControlBar& bar)
+{
+    ShowControlBar(&bar, !bar.IsVisible(), true);
+}
 
 void COrvelViewerFrm::OnBarToggle(UINT id)
 {

@@ -7,7 +7,10 @@
 #include "resources/resource.h"
 
 namespace {
-CView* CreateMyView() { return new CMyView; }
+CView* CreateMyView()
+{
+    return new CMyView;
+}
 }  // namespace
 
 const CRuntimeClass CMyView::classCMyView = {L"CMyView", &CreateMyView};
@@ -25,8 +28,7 @@ void CMyView::SetFrame(COrvelViewerFrm* frame)
 {
     frame_ = frame;
     if (frame) {
-        cameraCommands_.Attach(Handle(), &frame->ImageSettingsBar(), &frame->AdvancedSettingsBar(),
-                               &frame->Settings());
+        cameraCommands_.Attach(Handle(), &frame->ImageSettingsBar(), &frame->AdvancedSettingsBar(), &frame->Settings());
         videoSession_.Attach(this, &frame->Settings());
     } else {
         cameraCommands_.Attach(Handle(), nullptr, nullptr, nullptr);
@@ -40,9 +42,15 @@ bool CMyView::HandleOwnCommand(UINT id, CCmdUI* ui)
            cameraCommands_.HandleCommand(id, ui);
 }
 
-SplitScreenState* CMyView::SplitState() { return frame_ ? &frame_->splitState : nullptr; }
+SplitScreenState* CMyView::SplitState()
+{
+    return frame_ ? &frame_->splitState : nullptr;
+}
 
-HWND CMyView::ClippingWindow() const { return frame_ ? frame_->ClippingWindow() : nullptr; }
+HWND CMyView::ClippingWindow() const
+{
+    return frame_ ? frame_->ClippingWindow() : nullptr;
+}
 
 void CMyView::ShowStatus(const std::wstring& text)
 {
@@ -101,8 +109,8 @@ bool CMyView::HandleMouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CONTEXTMENU: {
         HMENU popup = popupMenu_ ? ::GetSubMenu(popupMenu_.Get(), 0) : nullptr;
         if (popup)
-            ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), 0,
-                             frame_->Handle(), nullptr);
+            ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), 0, frame_->Handle(),
+                             nullptr);
         return true;
     }
     case WM_LBUTTONDBLCLK:

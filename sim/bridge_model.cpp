@@ -27,7 +27,8 @@ constexpr uint8_t kEepromAddress = 0xA0;
 // receiving buffer after a short read.
 constexpr uint8_t kIdleBus = 0xFF;
 
-uint32_t Load32(const void* data) {
+uint32_t Load32(const void* data)
+{
     uint32_t value;
     std::memcpy(&value, data, sizeof value);
     return value;
@@ -38,20 +39,23 @@ uint32_t Load32(const void* data) {
 //--------------------------------------------------------------------------
 // EEPROM
 
-EepromModel::EepromModel(uint16_t vendorId, uint16_t productId) {
+EepromModel::EepromModel(uint16_t vendorId, uint16_t productId)
+{
     bytes_[4] = static_cast<uint8_t>(vendorId);
     bytes_[5] = static_cast<uint8_t>(vendorId >> 8);
     bytes_[6] = static_cast<uint8_t>(productId);
     bytes_[7] = static_cast<uint8_t>(productId >> 8);
 }
 
-bool EepromModel::Read(uint8_t firstRegister, uint8_t* data, size_t count) {
+bool EepromModel::Read(uint8_t firstRegister, uint8_t* data, size_t count)
+{
     for (size_t i = 0; i < count; ++i)
         data[i] = bytes_[static_cast<uint8_t>(firstRegister + i)];
     return true;
 }
 
-bool EepromModel::Write(uint8_t firstRegister, const uint8_t* data, size_t count) {
+bool EepromModel::Write(uint8_t firstRegister, const uint8_t* data, size_t count)
+{
     for (size_t i = 0; i < count; ++i)
         bytes_[static_cast<uint8_t>(firstRegister + i)] = data[i];
     return true;
@@ -60,7 +64,8 @@ bool EepromModel::Write(uint8_t firstRegister, const uint8_t* data, size_t count
 //--------------------------------------------------------------------------
 // Trace printing (test failure messages)
 
-std::ostream& operator<<(std::ostream& out, const TransferRecord& record) {
+std::ostream& operator<<(std::ostream& out, const TransferRecord& record)
+{
     const auto flags = out.flags();
     out << std::hex << std::setfill('0') << "{0x" << std::setw(8) << record.addressWord
         << (record.write ? " write" : " read") << " [";
@@ -71,10 +76,11 @@ std::ostream& operator<<(std::ostream& out, const TransferRecord& record) {
     return out;
 }
 
-std::ostream& operator<<(std::ostream& out, const PropertyCall& call) {
+std::ostream& operator<<(std::ostream& out, const PropertyCall& call)
+{
     const auto flags = out.flags();
-    out << std::hex << "{0x" << call.propertyId << (call.set ? " set 0x" : " get 0x") << call.value
-        << " -> 0x" << static_cast<uint32_t>(call.status) << "}";
+    out << std::hex << "{0x" << call.propertyId << (call.set ? " set 0x" : " get 0x") << call.value << " -> 0x"
+        << static_cast<uint32_t>(call.status) << "}";
     out.flags(flags);
     return out;
 }
@@ -82,14 +88,16 @@ std::ostream& operator<<(std::ostream& out, const PropertyCall& call) {
 //--------------------------------------------------------------------------
 // Bridge
 
-BridgeModel::BridgeModel(BridgeConfig config) : config_(std::move(config)) {
+BridgeModel::BridgeModel(BridgeConfig config) : config_(std::move(config))
+{
     if (config_.hasEeprom)
         eeprom_ = std::make_unique<EepromModel>(config_.vendorId, config_.productId);
     if (config_.controllerAddress != 0)
         controller_ = std::make_unique<ControllerModel>(config_.controller);
 }
 
-I2cDevice* BridgeModel::DeviceAt(uint8_t address) {
+I2cDevice* BridgeModel::DeviceAt(uint8_t address)
+{
     if (address == kEepromAddress && eeprom_)
         return eeprom_.get();
     if (address == config_.controllerAddress && controller_)
@@ -97,17 +105,20 @@ I2cDevice* BridgeModel::DeviceAt(uint8_t address) {
     return nullptr;
 }
 
-BridgeStatus BridgeModel::SetValue(uint32_t propertyId, void* data) {
+BridgeStatus BridgeModel::SetValue(uint32_t propertyId, void* data)
+{
     std::lock_guard lock(mutex_);
     return Call(propertyId, true, data);
 }
 
-BridgeStatus BridgeModel::GetValue(uint32_t propertyId, void* data) {
+BridgeStatus BridgeModel::GetValue(uint32_t propertyId, void* data)
+{
     std::lock_guard lock(mutex_);
     return Call(propertyId, false, data);
 }
 
-BridgeStatus BridgeModel::Call(uint32_t propertyId, bool set, void* data) {
+BridgeStatus BridgeModel::Call(uint32_t propertyId, bool set, void* data)
+{
     PropertyCall call{propertyId, set, 0, kBridgeOk};
     auto finish = [&](BridgeStatus status) {
         call.status = status;
@@ -163,7 +174,8 @@ BridgeStatus BridgeModel::Call(uint32_t propertyId, bool set, void* data) {
     return finish(kBridgeNotImplemented);
 }
 
-BridgeStatus BridgeModel::Transfer(bool write, uint8_t* data) {
+BridgeStatus BridgeModel::Transfer(bool write, uint8_t* data)
+{
     const uint32_t word = addressWord_;
     const size_t count = word & 0xFF;
     if ((word >> 24) != 0x01 || count < 1 || count > 4)
@@ -188,28 +200,33 @@ BridgeStatus BridgeModel::Transfer(bool write, uint8_t* data) {
     return record.acknowledged ? kBridgeOk : kBridgeFail;
 }
 
-void BridgeModel::SetUnplugged(bool unplugged) {
+void BridgeModel::SetUnplugged(bool unplugged)
+{
     std::lock_guard lock(mutex_);
     unplugged_ = unplugged;
 }
 
-std::vector<TransferRecord> BridgeModel::Transfers() const {
+std::vector<TransferRecord> BridgeModel::Transfers() const
+{
     std::lock_guard lock(mutex_);
     return transfers_;
 }
 
-std::vector<PropertyCall> BridgeModel::PropertyCalls() const {
+std::vector<PropertyCall> BridgeModel::PropertyCalls() const
+{
     std::lock_guard lock(mutex_);
     return calls_;
 }
 
-void BridgeModel::ClearTrace() {
+void BridgeModel::ClearTrace()
+{
     std::lock_guard lock(mutex_);
     transfers_.clear();
     calls_.clear();
 }
 
-std::optional<uint32_t> BridgeModel::LastValueSet(uint32_t propertyId) const {
+std::optional<uint32_t> BridgeModel::LastValueSet(uint32_t propertyId) const
+{
     std::lock_guard lock(mutex_);
     for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
         if (it->propertyId == propertyId && it->set && BridgeSucceeded(it->status))
@@ -218,12 +235,14 @@ std::optional<uint32_t> BridgeModel::LastValueSet(uint32_t propertyId) const {
     return std::nullopt;
 }
 
-uint32_t BridgeModel::AddressWord() const {
+uint32_t BridgeModel::AddressWord() const
+{
     std::lock_guard lock(mutex_);
     return addressWord_;
 }
 
-uint8_t BridgeModel::SelectedDevice() const {
+uint8_t BridgeModel::SelectedDevice() const
+{
     std::lock_guard lock(mutex_);
     return selected_;
 }

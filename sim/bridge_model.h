@@ -28,9 +28,9 @@
 struct BridgeConfig {
     uint16_t vendorId = 0xEB1A;
     uint16_t productId = 0xFE02;
-    bool hasEeprom = true;           // the identity sits in EEPROM bytes 4..7
-    uint32_t bridgeRegister = 0;     // property 0x1000; bit 6 marks a "1" variant
-    uint32_t chipCode = 0x12;        // property 0x101C, chip code in the low byte
+    bool hasEeprom = true;             // the identity sits in EEPROM bytes 4..7
+    uint32_t bridgeRegister = 0;       // property 0x1000; bit 6 marks a "1" variant
+    uint32_t chipCode = 0x12;          // property 0x101C, chip code in the low byte
     uint8_t controllerAddress = 0x60;  // 0: no camera controller on the bus
     ControllerConfig controller;
 };

@@ -14,7 +14,10 @@ namespace orvel::sim {
 
 namespace {
 
-LONG RowBytes(LONG width, int bitCount) { return ((width * bitCount + 31) / 8) & ~3; }
+LONG RowBytes(LONG width, int bitCount)
+{
+    return ((width * bitCount + 31) / 8) & ~3;
+}
 
 bool IsPackedYuv(const GUID& subtype)
 {
@@ -59,8 +62,7 @@ HRESULT CColourConverter::Create(IUnknown* outer, REFIID riid, void** ppv)
     return dshow::HandOutCreated(new (std::nothrow) CColourConverter(outer), riid, ppv);
 }
 
-CColourConverter::CColourConverter(IUnknown* outer)
-    : CTransformFilter(outer, CLSID_OrvelColourConverter)
+CColourConverter::CColourConverter(IUnknown* outer) : CTransformFilter(outer, CLSID_OrvelColourConverter)
 {
     Tables();
 }
@@ -72,9 +74,8 @@ HRESULT CColourConverter::CheckInputType(AM_MEDIA_TYPE* mt)
     const BITMAPINFOHEADER* bmi = VideoBitmapHeader(*mt);
     if (!bmi || bmi->biWidth <= 0 || bmi->biHeight == 0 || (bmi->biWidth & 1) != 0)
         return VFW_E_TYPE_NOT_ACCEPTED;
-    if (bmi->biSizeImage != 0 &&
-        static_cast<int64_t>(bmi->biSizeImage) <
-            static_cast<int64_t>(RowBytes(bmi->biWidth, 16)) * std::labs(bmi->biHeight))
+    if (bmi->biSizeImage != 0 && static_cast<int64_t>(bmi->biSizeImage) <
+                                     static_cast<int64_t>(RowBytes(bmi->biWidth, 16)) * std::labs(bmi->biHeight))
         return VFW_E_TYPE_NOT_ACCEPTED;
     return S_OK;
 }

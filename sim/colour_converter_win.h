@@ -41,8 +41,8 @@ private:
     // What one side of the conversion looks like.
     struct Layout {
         LONG width = 0;
-        LONG height = 0;    // rows, always positive
-        LONG stride = 0;    // bytes per row
+        LONG height = 0;        // rows, always positive
+        LONG stride = 0;        // bytes per row
         int bytesPerPixel = 0;  // output only: 4 or 3
         bool topDown = true;
         bool uyvy = false;  // input only

@@ -35,8 +35,7 @@ constexpr uint16_t kCmdAperture = 0x0080;
 constexpr uint16_t kCmdReadParameter = 0x0100;
 constexpr uint16_t kCmdWriteMemory = 0x2000;
 constexpr uint16_t kCmdReadMemory = 0x4000;
-constexpr uint16_t kMailboxCommands[] = {kCmdAperture, kCmdReadParameter, kCmdWriteMemory,
-                                         kCmdReadMemory};
+constexpr uint16_t kMailboxCommands[] = {kCmdAperture, kCmdReadParameter, kCmdWriteMemory, kCmdReadMemory};
 
 constexpr uint8_t kParamAperture = 0x42;
 constexpr uint8_t kConverterPage = 74;
@@ -47,25 +46,28 @@ constexpr uint8_t kSerialFetch = 0x02;
 constexpr uint8_t kSerialReprogram = 0x04;
 constexpr size_t kSerialLength = 20;
 
-int64_t MoveTowards(int64_t position, int64_t target, int64_t step) {
+int64_t MoveTowards(int64_t position, int64_t target, int64_t step)
+{
     if (position < target)
         return std::min(target, position + step);
     return std::max(target, position - step);
 }
 
-int64_t Bound(int64_t value, int64_t lower, int64_t upper) {
+int64_t Bound(int64_t value, int64_t lower, int64_t upper)
+{
     return std::max(lower, std::min(upper, value));
 }
 
-void CopyText(const std::string& text, uint8_t* field, size_t size) {
+void CopyText(const std::string& text, uint8_t* field, size_t size)
+{
     // Zero-terminated within the field.
     std::memcpy(field, text.data(), std::min(text.size(), size - 1));
 }
 
 }  // namespace
 
-ControllerModel::ControllerModel(ControllerConfig config)
-    : config_(std::move(config)), powerWord_(config_.powerWord) {
+ControllerModel::ControllerModel(ControllerConfig config) : config_(std::move(config)), powerWord_(config_.powerWord)
+{
     std::copy(config_.firmwareVersion.begin(), config_.firmwareVersion.end(), info_.begin());
     CopyText(config_.firmwareDate, &info_[3], 17);
     CopyText(config_.firmwareTime, &info_[20], 9);
@@ -73,8 +75,7 @@ ControllerModel::ControllerModel(ControllerConfig config)
     info_[30] = static_cast<uint8_t>(config_.identification);
     info_[32] = config_.serialMailboxRegister;
 
-    std::memcpy(serial_.data(), config_.serialNumber.data(),
-                std::min(config_.serialNumber.size(), serial_.size()));
+    std::memcpy(serial_.data(), config_.serialNumber.data(), std::min(config_.serialNumber.size(), serial_.size()));
 
     // The limits the controller starts with, the same as the program's
     // defaults, so a camera that was never given limits still zooms.
@@ -99,12 +100,14 @@ ControllerModel::ControllerModel(ControllerConfig config)
 //--------------------------------------------------------------------------
 // I2C
 
-bool ControllerModel::Select() {
+bool ControllerModel::Select()
+{
     std::lock_guard lock(mutex_);
     return !faults_.refuseSelection;
 }
 
-bool ControllerModel::Read(uint8_t firstRegister, uint8_t* data, size_t count) {
+bool ControllerModel::Read(uint8_t firstRegister, uint8_t* data, size_t count)
+{
     std::lock_guard lock(mutex_);
     CatchUp();
     if (faults_.failTransfer && faults_.failTransfer(firstRegister, false))
@@ -114,7 +117,8 @@ bool ControllerModel::Read(uint8_t firstRegister, uint8_t* data, size_t count) {
     return true;
 }
 
-bool ControllerModel::Write(uint8_t firstRegister, const uint8_t* data, size_t count) {
+bool ControllerModel::Write(uint8_t firstRegister, const uint8_t* data, size_t count)
+{
     std::lock_guard lock(mutex_);
     CatchUp();
     if (faults_.failTransfer && faults_.failTransfer(firstRegister, true))
@@ -144,7 +148,8 @@ bool ControllerModel::Write(uint8_t firstRegister, const uint8_t* data, size_t c
     return true;
 }
 
-uint8_t ControllerModel::ReadRegister(uint8_t reg) const {
+uint8_t ControllerModel::ReadRegister(uint8_t reg) const
+{
     if (reg < kPowerWord)
         return info_[reg];
     if (reg < kOpticalZoom)
@@ -165,23 +170,23 @@ uint8_t ControllerModel::ReadRegister(uint8_t reg) const {
     return registers_[reg];
 }
 
-uint16_t ControllerModel::Register16(uint8_t reg) const {
+uint16_t ControllerModel::Register16(uint8_t reg) const
+{
     return static_cast<uint16_t>(registers_[reg] << 8 | registers_[static_cast<uint8_t>(reg + 1)]);
 }
 
 //--------------------------------------------------------------------------
 // Control word and commands
 
-void ControllerModel::ApplyControlWord(uint32_t word) {
+void ControllerModel::ApplyControlWord(uint32_t word)
+{
     controlWord_ = word;
 
     if ((word & kGoTo) && !goTo_) {
         const int64_t optical = Register16(kOpticalTarget);
         const int64_t digital = registers_[kDigitalTarget];
-        opticalTargetMilli_ =
-            Bound(optical, Register16(kOpticalLower), Register16(kOpticalUpper)) * 1000;
-        digitalTargetMilli_ =
-            Bound(digital, registers_[kDigitalLower], registers_[kDigitalUpper]) * 1000;
+        opticalTargetMilli_ = Bound(optical, Register16(kOpticalLower), Register16(kOpticalUpper)) * 1000;
+        digitalTargetMilli_ = Bound(digital, registers_[kDigitalLower], registers_[kDigitalUpper]) * 1000;
         goTo_ = true;
         busy_ |= kGoTo;
     }
@@ -199,7 +204,8 @@ void ControllerModel::ApplyControlWord(uint32_t word) {
     }
 }
 
-void ControllerModel::ExecuteMailboxCommand(uint16_t bit) {
+void ControllerModel::ExecuteMailboxCommand(uint16_t bit)
+{
     uint8_t* box = &registers_[kMailbox];
     switch (bit) {
     case kCmdAperture:
@@ -245,7 +251,8 @@ void ControllerModel::ExecuteMailboxCommand(uint16_t bit) {
     }
 }
 
-void ControllerModel::ApplySerialCommand(uint8_t command) {
+void ControllerModel::ApplySerialCommand(uint8_t command)
+{
     uint8_t* mailbox = &registers_[config_.serialMailboxRegister];
     switch (command) {
     case kSerialFetch:
@@ -268,28 +275,32 @@ void ControllerModel::ApplySerialCommand(uint8_t command) {
     }
 }
 
-void ControllerModel::FinishSerialFetch() {
+void ControllerModel::FinishSerialFetch()
+{
     uint8_t* mailbox = &registers_[config_.serialMailboxRegister];
     std::copy(serial_.begin(), serial_.end(), mailbox + 1);
     mailbox[0] &= static_cast<uint8_t>(~kSerialFetch);
     serialFetchRemainingMs_.reset();
 }
 
-std::array<uint8_t, 256>& ControllerModel::Page(uint8_t page) {
+std::array<uint8_t, 256>& ControllerModel::Page(uint8_t page)
+{
     return memory_[page];  // pages never written read as zeros
 }
 
 //--------------------------------------------------------------------------
 // Time
 
-void ControllerModel::Advance(std::chrono::milliseconds elapsed) {
+void ControllerModel::Advance(std::chrono::milliseconds elapsed)
+{
     std::lock_guard lock(mutex_);
     CatchUp();
     for (auto ms = elapsed.count(); ms > 0; --ms)
         Tick();
 }
 
-void ControllerModel::FollowClock(std::function<std::chrono::milliseconds()> now) {
+void ControllerModel::FollowClock(std::function<std::chrono::milliseconds()> now)
+{
     std::lock_guard lock(mutex_);
     clock_ = std::move(now);
     clockSeen_.reset();
@@ -297,7 +308,8 @@ void ControllerModel::FollowClock(std::function<std::chrono::milliseconds()> now
         clockSeen_ = clock_();
 }
 
-void ControllerModel::CatchUp() {
+void ControllerModel::CatchUp()
+{
     if (!clock_)
         return;
     const auto now = clock_();
@@ -306,7 +318,8 @@ void ControllerModel::CatchUp() {
     clockSeen_ = std::max(now, *clockSeen_);
 }
 
-void ControllerModel::Tick() {
+void ControllerModel::Tick()
+{
     if (!faults_.busyNeverClears) {
         for (auto it = commands_.begin(); it != commands_.end();) {
             if (it->remainingMs > 0)
@@ -329,7 +342,8 @@ void ControllerModel::Tick() {
     MoveZoom();
 }
 
-void ControllerModel::MoveZoom() {
+void ControllerModel::MoveZoom()
+{
     const ZoomSpeeds& speeds = config_.zoomSpeeds;
     if (goTo_) {
         opticalMilli_ = MoveTowards(opticalMilli_, opticalTargetMilli_, speeds.opticalFar);
@@ -372,23 +386,27 @@ void ControllerModel::MoveZoom() {
 //--------------------------------------------------------------------------
 // Set-up and state
 
-void ControllerModel::SetFaults(ControllerFaults faults) {
+void ControllerModel::SetFaults(ControllerFaults faults)
+{
     std::lock_guard lock(mutex_);
     faults_ = std::move(faults);
 }
 
-void ControllerModel::SetPowerWord(uint32_t word) {
+void ControllerModel::SetPowerWord(uint32_t word)
+{
     std::lock_guard lock(mutex_);
     powerWord_ = word;
 }
 
-void ControllerModel::SetZoomPositions(uint16_t optical, uint8_t digital) {
+void ControllerModel::SetZoomPositions(uint16_t optical, uint8_t digital)
+{
     std::lock_guard lock(mutex_);
     opticalMilli_ = int64_t{optical} * 1000;
     digitalMilli_ = int64_t{digital} * 1000;
 }
 
-ControllerPicture ControllerModel::Picture() {
+ControllerPicture ControllerModel::Picture()
+{
     std::lock_guard lock(mutex_);
     CatchUp();
     const auto& converter = memory_[kConverterPage];
@@ -410,29 +428,34 @@ ControllerPicture ControllerModel::Picture() {
     return picture;
 }
 
-uint32_t ControllerModel::ControlWord() {
+uint32_t ControllerModel::ControlWord()
+{
     std::lock_guard lock(mutex_);
     return controlWord_;
 }
 
-uint16_t ControllerModel::BusyStatus() {
+uint16_t ControllerModel::BusyStatus()
+{
     std::lock_guard lock(mutex_);
     CatchUp();
     return busy_;
 }
 
-std::string ControllerModel::SerialNumber() {
+std::string ControllerModel::SerialNumber()
+{
     std::lock_guard lock(mutex_);
     const auto end = std::find(serial_.begin(), serial_.end(), uint8_t{0});
     return std::string(serial_.begin(), end);
 }
 
-uint8_t ControllerModel::MemoryByte(uint8_t page, uint8_t offset) {
+uint8_t ControllerModel::MemoryByte(uint8_t page, uint8_t offset)
+{
     std::lock_guard lock(mutex_);
     return Page(page)[offset];
 }
 
-bool ControllerModel::EepromReprogramRequested() {
+bool ControllerModel::EepromReprogramRequested()
+{
     std::lock_guard lock(mutex_);
     return eepromReprogramRequested_;
 }

@@ -37,11 +37,11 @@ struct ZoomSpeeds {
 
 struct ControllerConfig {
     std::array<uint8_t, 3> firmwareVersion{2, 5, 1};
-    std::string firmwareDate = "Nov 21 2011";   // up to 16 characters
-    std::string firmwareTime = "14:05:37";      // up to 8 characters
+    std::string firmwareDate = "Nov 21 2011";  // up to 16 characters
+    std::string firmwareTime = "14:05:37";     // up to 8 characters
     uint16_t identification = 0x1234;
-    uint8_t serialMailboxRegister = 0xB0;       // r..r+20 must not overlap the map
-    std::string serialNumber = "NMD1100001";    // up to 20 characters
+    uint8_t serialMailboxRegister = 0xB0;     // r..r+20 must not overlap the map
+    std::string serialNumber = "NMD1100001";  // up to 20 characters
     // Registers 0x21..0x24, big-endian; both low bits set = enough power.
     uint32_t powerWord = 0x00000003;
     ZoomSpeeds zoomSpeeds;

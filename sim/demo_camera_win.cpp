@@ -28,7 +28,8 @@ struct Size {
     REFERENCE_TIME defaultInterval, minInterval, maxInterval;
 };
 
-std::vector<DemoCapability> BothFormats(std::initializer_list<Size> sizes) {
+std::vector<DemoCapability> BothFormats(std::initializer_list<Size> sizes)
+{
     std::vector<DemoCapability> caps;
     const struct {
         GUID subtype;
@@ -36,14 +37,15 @@ std::vector<DemoCapability> BothFormats(std::initializer_list<Size> sizes) {
     } formats[] = {{MEDIASUBTYPE_YUY2, kFourccYuy2}, {MEDIASUBTYPE_UYVY, kFourccUyvy}};
     for (const auto& format : formats) {
         for (const Size& size : sizes) {
-            caps.push_back({format.subtype, format.fourcc, size.width, size.height,
-                            size.defaultInterval, size.minInterval, size.maxInterval});
+            caps.push_back({format.subtype, format.fourcc, size.width, size.height, size.defaultInterval,
+                            size.minInterval, size.maxInterval});
         }
     }
     return caps;
 }
 
-std::string FourccText(DWORD fourcc) {
+std::string FourccText(DWORD fourcc)
+{
     std::string text(4, ' ');
     for (int i = 0; i < 4; ++i)
         text[size_t(i)] = static_cast<char>((fourcc >> (8 * i)) & 0xFF);
@@ -52,14 +54,16 @@ std::string FourccText(DWORD fourcc) {
 
 // The picture width of a format: the target rectangle when one is given
 // (the buffer's rows may be longer), else the bitmap's width.
-LONG PictureWidth(const VIDEOINFOHEADER& vih) {
+LONG PictureWidth(const VIDEOINFOHEADER& vih)
+{
     const LONG target = vih.rcTarget.right - vih.rcTarget.left;
     return target > 0 ? target : vih.bmiHeader.biWidth;
 }
 
 }  // namespace
 
-const std::vector<DemoCapability>& DemoCapabilities(bool hd) {
+const std::vector<DemoCapability>& DemoCapabilities(bool hd)
+{
     // The default format comes first and is not the one the program looks
     // for, so a program that skips the format choice shows it.
     static const std::vector<DemoCapability> demo = BothFormats({
@@ -79,19 +83,20 @@ const std::vector<DemoCapability>& DemoCapabilities(bool hd) {
 // CDemoCameraPin
 
 CDemoCameraPin::CDemoCameraPin(CDemoCamera* filter)
-    : PinWithInterfaces(filter, L"Capture"),
-      camera_(filter),
-      hd_(filter->IsHd()),
-      stop_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    : PinWithInterfaces(filter, L"Capture"), camera_(filter), hd_(filter->IsHd()),
+      stop_(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
+{}
 
-CDemoCameraPin::~CDemoCameraPin() {
+CDemoCameraPin::~CDemoCameraPin()
+{
     // The thread must be gone before the event it waits on.
     Inactive();
 }
 
 //--- Formats ---------------------------------------------------------------
 
-const DemoCapability* CDemoCameraPin::Match(const AM_MEDIA_TYPE& mt) const {
+const DemoCapability* CDemoCameraPin::Match(const AM_MEDIA_TYPE& mt) const
+{
     if (mt.majortype != MEDIATYPE_Video || mt.formattype != FORMAT_VideoInfo || !mt.pbFormat ||
         mt.cbFormat < sizeof(VIDEOINFOHEADER))
         return nullptr;
@@ -102,8 +107,7 @@ const DemoCapability* CDemoCameraPin::Match(const AM_MEDIA_TYPE& mt) const {
     if (bmi.biBitCount != 16 || bmi.biWidth < width || width <= 0)
         return nullptr;
     for (const DemoCapability& cap : DemoCapabilities(hd_)) {
-        if (cap.subtype != mt.subtype || cap.fourcc != bmi.biCompression || cap.width != width ||
-            cap.height != height)
+        if (cap.subtype != mt.subtype || cap.fourcc != bmi.biCompression || cap.width != width || cap.height != height)
             continue;
         if (vih.AvgTimePerFrame != 0 &&
             (vih.AvgTimePerFrame < cap.minInterval || vih.AvgTimePerFrame > cap.maxInterval))
@@ -113,8 +117,8 @@ const DemoCapability* CDemoCameraPin::Match(const AM_MEDIA_TYPE& mt) const {
     return nullptr;
 }
 
-HRESULT CDemoCameraPin::MakeMediaType(const DemoCapability& cap, REFERENCE_TIME interval,
-                                      dshow::CMediaType& mt) const {
+HRESULT CDemoCameraPin::MakeMediaType(const DemoCapability& cap, REFERENCE_TIME interval, dshow::CMediaType& mt) const
+{
     mt.Clear();
     auto* vih = reinterpret_cast<VIDEOINFOHEADER*>(mt.AllocFormat(sizeof(VIDEOINFOHEADER)));
     RETURN_HR_IF(E_OUTOFMEMORY, !vih);
@@ -137,7 +141,8 @@ HRESULT CDemoCameraPin::MakeMediaType(const DemoCapability& cap, REFERENCE_TIME 
     return S_OK;
 }
 
-HRESULT CDemoCameraPin::CheckMediaType(AM_MEDIA_TYPE* mt) {
+HRESULT CDemoCameraPin::CheckMediaType(AM_MEDIA_TYPE* mt)
+{
     RETURN_HR_IF(E_POINTER, !mt);
     const DemoCapability* cap = Match(*mt);
     if (!cap)
@@ -146,14 +151,15 @@ HRESULT CDemoCameraPin::CheckMediaType(AM_MEDIA_TYPE* mt) {
     if (!chosen_.IsEmpty()) {
         // After SetFormat only that format (with any row length) is taken.
         const DemoCapability* wanted = Match(chosen_);
-        if (wanted != cap && !(wanted && wanted->subtype == cap->subtype &&
-                               wanted->width == cap->width && wanted->height == cap->height))
+        if (wanted != cap && !(wanted && wanted->subtype == cap->subtype && wanted->width == cap->width &&
+                               wanted->height == cap->height))
             return VFW_E_TYPE_NOT_ACCEPTED;
     }
     return S_OK;
 }
 
-HRESULT CDemoCameraPin::GetMediaType(int position, dshow::CMediaType* mt) {
+HRESULT CDemoCameraPin::GetMediaType(int position, dshow::CMediaType* mt)
+{
     RETURN_HR_IF(E_POINTER, !mt);
     if (position < 0)
         return E_INVALIDARG;
@@ -169,15 +175,16 @@ HRESULT CDemoCameraPin::GetMediaType(int position, dshow::CMediaType* mt) {
     return MakeMediaType(cap, cap.defaultInterval, *mt);
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCameraPin::SetFormat(AM_MEDIA_TYPE* mt) {
+HRESULT STDMETHODCALLTYPE CDemoCameraPin::SetFormat(AM_MEDIA_TYPE* mt)
+{
     RETURN_HR_IF(E_POINTER, !mt);
     try {
         const DemoCapability* cap = Match(*mt);
         FormatRecord record;
         if (mt->formattype == FORMAT_VideoInfo && mt->pbFormat && mt->cbFormat >= sizeof(VIDEOINFOHEADER)) {
             const auto& vih = *reinterpret_cast<const VIDEOINFOHEADER*>(mt->pbFormat);
-            record = {FourccText(vih.bmiHeader.biCompression), PictureWidth(vih),
-                      std::labs(vih.bmiHeader.biHeight), vih.AvgTimePerFrame, S_OK};
+            record = {FourccText(vih.bmiHeader.biCompression), PictureWidth(vih), std::labs(vih.bmiHeader.biHeight),
+                      vih.AvgTimePerFrame, S_OK};
         }
         HRESULT hr = cap ? S_OK : VFW_E_INVALIDMEDIATYPE;
         if (SUCCEEDED(hr) && !camera_->IsStopped())
@@ -205,7 +212,8 @@ HRESULT STDMETHODCALLTYPE CDemoCameraPin::SetFormat(AM_MEDIA_TYPE* mt) {
     }
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCameraPin::GetFormat(AM_MEDIA_TYPE** mt) {
+HRESULT STDMETHODCALLTYPE CDemoCameraPin::GetFormat(AM_MEDIA_TYPE** mt)
+{
     RETURN_HR_IF(E_POINTER, !mt);
     *mt = nullptr;
     dshow::CMediaType current;
@@ -222,14 +230,16 @@ HRESULT STDMETHODCALLTYPE CDemoCameraPin::GetFormat(AM_MEDIA_TYPE** mt) {
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCameraPin::GetNumberOfCapabilities(int* count, int* size) {
+HRESULT STDMETHODCALLTYPE CDemoCameraPin::GetNumberOfCapabilities(int* count, int* size)
+{
     RETURN_HR_IF(E_POINTER, !count || !size);
     *count = static_cast<int>(DemoCapabilities(hd_).size());
     *size = sizeof(VIDEO_STREAM_CONFIG_CAPS);
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCameraPin::GetStreamCaps(int index, AM_MEDIA_TYPE** mt, BYTE* capsBlock) {
+HRESULT STDMETHODCALLTYPE CDemoCameraPin::GetStreamCaps(int index, AM_MEDIA_TYPE** mt, BYTE* capsBlock)
+{
     RETURN_HR_IF(E_POINTER, !mt || !capsBlock);
     *mt = nullptr;
     const auto& caps = DemoCapabilities(hd_);
@@ -263,12 +273,14 @@ HRESULT STDMETHODCALLTYPE CDemoCameraPin::GetStreamCaps(int index, AM_MEDIA_TYPE
 
 //--- IKsPropertySet ----------------------------------------------------------
 
-HRESULT STDMETHODCALLTYPE CDemoCameraPin::Set(REFGUID, DWORD, LPVOID, DWORD, LPVOID, DWORD) {
+HRESULT STDMETHODCALLTYPE CDemoCameraPin::Set(REFGUID, DWORD, LPVOID, DWORD, LPVOID, DWORD)
+{
     return E_PROP_ID_UNSUPPORTED;
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCameraPin::Get(REFGUID set, DWORD id, LPVOID, DWORD, LPVOID data,
-                                              DWORD dataSize, DWORD* returned) {
+HRESULT STDMETHODCALLTYPE CDemoCameraPin::Get(REFGUID set, DWORD id, LPVOID, DWORD, LPVOID data, DWORD dataSize,
+                                              DWORD* returned)
+{
     if (set != AMPROPSETID_Pin)
         return E_PROP_SET_UNSUPPORTED;
     if (id != AMPROPERTY_PIN_CATEGORY)
@@ -283,7 +295,8 @@ HRESULT STDMETHODCALLTYPE CDemoCameraPin::Get(REFGUID set, DWORD id, LPVOID, DWO
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCameraPin::QuerySupported(REFGUID set, DWORD id, DWORD* support) {
+HRESULT STDMETHODCALLTYPE CDemoCameraPin::QuerySupported(REFGUID set, DWORD id, DWORD* support)
+{
     if (set != AMPROPSETID_Pin)
         return E_PROP_SET_UNSUPPORTED;
     if (id != AMPROPERTY_PIN_CATEGORY)
@@ -295,7 +308,8 @@ HRESULT STDMETHODCALLTYPE CDemoCameraPin::QuerySupported(REFGUID set, DWORD id, 
 
 //--- Allocation and state ------------------------------------------------------
 
-HRESULT CDemoCameraPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
+HRESULT CDemoCameraPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request)
+{
     RETURN_HR_IF(E_POINTER, !allocator || !request);
     const auto* vih = CurrentMediaType().FormatAs<VIDEOINFOHEADER>();
     RETURN_HR_IF(VFW_E_NOT_CONNECTED, !vih);
@@ -311,7 +325,8 @@ HRESULT CDemoCameraPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PRO
     return S_OK;
 }
 
-HRESULT CDemoCameraPin::Active() {
+HRESULT CDemoCameraPin::Active()
+{
     RETURN_HR_IF(E_OUTOFMEMORY, !stop_);
     ::ResetEvent(stop_.Get());
     {
@@ -325,7 +340,8 @@ HRESULT CDemoCameraPin::Active() {
     return CSourceStream::Active();
 }
 
-HRESULT CDemoCameraPin::Inactive() {
+HRESULT CDemoCameraPin::Inactive()
+{
     if (stop_)
         ::SetEvent(stop_.Get());
     const HRESULT hr = CSourceStream::Inactive();
@@ -334,7 +350,8 @@ HRESULT CDemoCameraPin::Inactive() {
     return hr;
 }
 
-HRESULT CDemoCameraPin::Run(REFERENCE_TIME start) {
+HRESULT CDemoCameraPin::Run(REFERENCE_TIME start)
+{
     {
         ComPtr<IReferenceClock> clock;
         camera_->GetSyncSource(&clock);
@@ -347,7 +364,8 @@ HRESULT CDemoCameraPin::Run(REFERENCE_TIME start) {
 
 //--- Streaming -------------------------------------------------------------------
 
-HRESULT CDemoCameraPin::OnThreadStart() {
+HRESULT CDemoCameraPin::OnThreadStart()
+{
     try {
         device_ = camera_->Device();
         RETURN_HR_IF(E_UNEXPECTED, !device_);
@@ -365,12 +383,14 @@ HRESULT CDemoCameraPin::OnThreadStart() {
     return S_OK;
 }
 
-void CDemoCameraPin::OnThreadStop() {
+void CDemoCameraPin::OnThreadStop()
+{
     scene_.reset();
     device_.reset();
 }
 
-REFERENCE_TIME CDemoCameraPin::Now() {
+REFERENCE_TIME CDemoCameraPin::Now()
+{
     std::lock_guard lock(timingLock_);
     REFERENCE_TIME now = 0;
     if (clock_ && SUCCEEDED(clock_->GetTime(&now)))
@@ -378,7 +398,8 @@ REFERENCE_TIME CDemoCameraPin::Now() {
     return static_cast<REFERENCE_TIME>(::GetTickCount64() - wallStart_) * 10000;
 }
 
-bool CDemoCameraPin::WaitForFrame(REFERENCE_TIME due) {
+bool CDemoCameraPin::WaitForFrame(REFERENCE_TIME due)
+{
     for (;;) {
         if (::WaitForSingleObject(stop_.Get(), 0) == WAIT_OBJECT_0)
             return false;
@@ -401,7 +422,8 @@ bool CDemoCameraPin::WaitForFrame(REFERENCE_TIME due) {
     }
 }
 
-HRESULT CDemoCameraPin::FillBuffer(IMediaSample* sample) {
+HRESULT CDemoCameraPin::FillBuffer(IMediaSample* sample)
+{
     RETURN_HR_IF(E_POINTER, !sample);
     try {
         if (!WaitForFrame(nextFrame_))
@@ -446,8 +468,8 @@ HRESULT CDemoCameraPin::FillBuffer(IMediaSample* sample) {
         DemoPictureControls controls = device_->PictureControls();
         controls.streamTime = nextFrame_;
         renderer_.Render(*scene_, controls,
-                         CurrentMediaType().subtype == MEDIASUBTYPE_UYVY ? PackedYuv::Uyvy : PackedYuv::Yuy2,
-                         data, stride);
+                         CurrentMediaType().subtype == MEDIASUBTYPE_UYVY ? PackedYuv::Uyvy : PackedYuv::Yuy2, data,
+                         stride);
 
         REFERENCE_TIME start = nextFrame_, stop = nextFrame_ + period;
         LONGLONG mediaStart = frameNumber_, mediaStop = frameNumber_ + 1;
@@ -467,24 +489,28 @@ HRESULT CDemoCameraPin::FillBuffer(IMediaSample* sample) {
 //===========================================================================
 // CDemoCamera
 
-HRESULT CDemoCamera::CreateDemo(IUnknown* outer, REFIID riid, void** ppv) {
+HRESULT CDemoCamera::CreateDemo(IUnknown* outer, REFIID riid, void** ppv)
+{
     return dshow::HandOutCreated(new (std::nothrow) CDemoCamera(outer, false), riid, ppv);
 }
 
-HRESULT CDemoCamera::CreateHd(IUnknown* outer, REFIID riid, void** ppv) {
+HRESULT CDemoCamera::CreateHd(IUnknown* outer, REFIID riid, void** ppv)
+{
     return dshow::HandOutCreated(new (std::nothrow) CDemoCamera(outer, true), riid, ppv);
 }
 
 CDemoCamera::CDemoCamera(IUnknown* outer, bool hd)
-    : WithInterfaces(outer, hd ? CLSID_HdCaptureSource : CLSID_OrvelDemoCamera), hd_(hd) {
+    : WithInterfaces(outer, hd ? CLSID_HdCaptureSource : CLSID_OrvelDemoCamera), hd_(hd)
+{
     AddPin(std::make_unique<CDemoCameraPin>(this));
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCamera::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
+HRESULT STDMETHODCALLTYPE CDemoCamera::NonDelegatingQueryInterface(REFIID riid, void** ppv)
+{
     if (!ppv)
         return E_POINTER;
-    const bool otherKind = hd_ ? riid == IID_IAMVideoProcAmp || riid == IID_IBridgeControl
-                               : riid == IID_IHdCaptureSourcePrivate;
+    const bool otherKind =
+        hd_ ? riid == IID_IAMVideoProcAmp || riid == IID_IBridgeControl : riid == IID_IHdCaptureSourcePrivate;
     if (otherKind) {
         *ppv = nullptr;
         return E_NOINTERFACE;
@@ -492,10 +518,14 @@ HRESULT STDMETHODCALLTYPE CDemoCamera::NonDelegatingQueryInterface(REFIID riid, 
     return WithInterfaces::NonDelegatingQueryInterface(riid, ppv);
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCamera::GetClassID(CLSID* clsid) { return CSourceFilter::GetClassID(clsid); }
+HRESULT STDMETHODCALLTYPE CDemoCamera::GetClassID(CLSID* clsid)
+{
+    return CSourceFilter::GetClassID(clsid);
+}
 
 template <class F>
-HRESULT CDemoCamera::Guarded(F&& body) {
+HRESULT CDemoCamera::Guarded(F&& body)
+{
     try {
         return body();
     } catch (const std::bad_alloc&) {
@@ -505,14 +535,16 @@ HRESULT CDemoCamera::Guarded(F&& body) {
     }
 }
 
-std::shared_ptr<SimulatedDevice> CDemoCamera::Device() {
+std::shared_ptr<SimulatedDevice> CDemoCamera::Device()
+{
     std::lock_guard lock(deviceLock_);
     if (!device_)
         device_ = DefaultSimulatedDevice(hd_);
     return device_;
 }
 
-HRESULT CDemoCamera::ReconnectOutput(IPin* pin, const AM_MEDIA_TYPE* mt) {
+HRESULT CDemoCamera::ReconnectOutput(IPin* pin, const AM_MEDIA_TYPE* mt)
+{
     IFilterGraph* graph = Graph();
     if (!graph)
         return S_OK;
@@ -525,7 +557,8 @@ HRESULT CDemoCamera::ReconnectOutput(IPin* pin, const AM_MEDIA_TYPE* mt) {
 //--- IAMVideoProcAmp --------------------------------------------------------------
 
 HRESULT STDMETHODCALLTYPE CDemoCamera::GetRange(LONG property, LONG* minimum, LONG* maximum, LONG* step,
-                                                LONG* defaultValue, LONG* capsFlags) {
+                                                LONG* defaultValue, LONG* capsFlags)
+{
     RETURN_HR_IF(E_POINTER, !minimum || !maximum || !step || !defaultValue || !capsFlags);
     if (property < 0 || property >= kDemoProcAmpCount)
         return E_PROP_ID_UNSUPPORTED;
@@ -538,37 +571,45 @@ HRESULT STDMETHODCALLTYPE CDemoCamera::GetRange(LONG property, LONG* minimum, LO
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCamera::Set(LONG property, LONG value, LONG flags) {
+HRESULT STDMETHODCALLTYPE CDemoCamera::Set(LONG property, LONG value, LONG flags)
+{
     return Guarded([&] { return Device()->SetProcAmp(property, value, flags); });
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCamera::Get(LONG property, LONG* value, LONG* flags) {
+HRESULT STDMETHODCALLTYPE CDemoCamera::Get(LONG property, LONG* value, LONG* flags)
+{
     return Guarded([&] { return Device()->GetProcAmp(property, value, flags); });
 }
 
 //--- IBridgeControl ---------------------------------------------------------------
 
-HRESULT STDMETHODCALLTYPE CDemoCamera::Reserved(ULONG propertyId, void*) {
+HRESULT STDMETHODCALLTYPE CDemoCamera::Reserved(ULONG propertyId, void*)
+{
     return Guarded([&] {
-        Device()->Record(FormatUnexpectedRecord("IBridgeControl method 4, property " +
-                                                std::to_string(propertyId)));
+        Device()->Record(FormatUnexpectedRecord("IBridgeControl method 4, property " + std::to_string(propertyId)));
         return E_NOTIMPL;
     });
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCamera::SetValue(ULONG propertyId, void* data) {
+HRESULT STDMETHODCALLTYPE CDemoCamera::SetValue(ULONG propertyId, void* data)
+{
     return Guarded([&] { return Device()->BridgeCall(true, propertyId, data); });
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCamera::GetValue(ULONG propertyId, void* data) {
+HRESULT STDMETHODCALLTYPE CDemoCamera::GetValue(ULONG propertyId, void* data)
+{
     return Guarded([&] { return Device()->BridgeCall(false, propertyId, data); });
 }
 
 //--- IPersistPropertyBag ------------------------------------------------------------
 
-HRESULT STDMETHODCALLTYPE CDemoCamera::InitNew() { return S_OK; }
+HRESULT STDMETHODCALLTYPE CDemoCamera::InitNew()
+{
+    return S_OK;
+}
 
-HRESULT STDMETHODCALLTYPE CDemoCamera::Load(IPropertyBag* bag, IErrorLog* log) {
+HRESULT STDMETHODCALLTYPE CDemoCamera::Load(IPropertyBag* bag, IErrorLog* log)
+{
     RETURN_HR_IF(E_POINTER, !bag);
     return Guarded([&]() -> HRESULT {
         std::string friendlyName;
@@ -582,20 +623,28 @@ HRESULT STDMETHODCALLTYPE CDemoCamera::Load(IPropertyBag* bag, IErrorLog* log) {
     });
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCamera::Save(IPropertyBag*, BOOL, BOOL) { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE CDemoCamera::Save(IPropertyBag*, BOOL, BOOL)
+{
+    return E_NOTIMPL;
+}
 
-ULONG STDMETHODCALLTYPE CDemoCamera::GetMiscFlags() { return AM_FILTER_MISC_FLAGS_IS_SOURCE; }
+ULONG STDMETHODCALLTYPE CDemoCamera::GetMiscFlags()
+{
+    return AM_FILTER_MISC_FLAGS_IS_SOURCE;
+}
 
 //--- IHdCaptureSourcePrivate ----------------------------------------------------------
 
-HRESULT STDMETHODCALLTYPE CDemoCamera::Prepare(DWORD a, DWORD b, DWORD c) {
+HRESULT STDMETHODCALLTYPE CDemoCamera::Prepare(DWORD a, DWORD b, DWORD c)
+{
     return Guarded([&] {
         Device()->Record(FormatHdCallRecord({a, b, c}));
         return S_OK;
     });
 }
 
-HRESULT CDemoCamera::Unexpected(int place) {
+HRESULT CDemoCamera::Unexpected(int place)
+{
     return Guarded([&] {
         Device()->Record(FormatUnexpectedRecord("IHdCaptureSourcePrivate method " + std::to_string(place)));
         return E_NOTIMPL;

@@ -42,8 +42,7 @@ struct DemoCapability {
 const std::vector<DemoCapability>& DemoCapabilities(bool hd);
 
 // Answers IAMStreamConfig and IKsPropertySet besides IPin.
-class CDemoCameraPin final
-    : public dshow::PinWithInterfaces<dshow::CSourceStream, IAMStreamConfig, IKsPropertySet> {
+class CDemoCameraPin final : public dshow::PinWithInterfaces<dshow::CSourceStream, IAMStreamConfig, IKsPropertySet> {
 public:
     explicit CDemoCameraPin(CDemoCamera* filter);
     ~CDemoCameraPin() override;
@@ -55,10 +54,10 @@ public:
     HRESULT STDMETHODCALLTYPE GetStreamCaps(int index, AM_MEDIA_TYPE** mt, BYTE* caps) override;
 
     // IKsPropertySet: the pin category (capture), read only.
-    HRESULT STDMETHODCALLTYPE Set(REFGUID set, DWORD id, LPVOID instance, DWORD instanceSize,
-                                  LPVOID data, DWORD dataSize) override;
-    HRESULT STDMETHODCALLTYPE Get(REFGUID set, DWORD id, LPVOID instance, DWORD instanceSize,
-                                  LPVOID data, DWORD dataSize, DWORD* returned) override;
+    HRESULT STDMETHODCALLTYPE Set(REFGUID set, DWORD id, LPVOID instance, DWORD instanceSize, LPVOID data,
+                                  DWORD dataSize) override;
+    HRESULT STDMETHODCALLTYPE Get(REFGUID set, DWORD id, LPVOID instance, DWORD instanceSize, LPVOID data,
+                                  DWORD dataSize, DWORD* returned) override;
     HRESULT STDMETHODCALLTYPE QuerySupported(REFGUID set, DWORD id, DWORD* support) override;
 
     // CBasePin / CBaseOutputPin / CSourceStream
@@ -130,8 +129,8 @@ public:
     HRESULT ReconnectOutput(IPin* pin, const AM_MEDIA_TYPE* mt);
 
     // IAMVideoProcAmp
-    HRESULT STDMETHODCALLTYPE GetRange(LONG property, LONG* minimum, LONG* maximum, LONG* step,
-                                       LONG* defaultValue, LONG* capsFlags) override;
+    HRESULT STDMETHODCALLTYPE GetRange(LONG property, LONG* minimum, LONG* maximum, LONG* step, LONG* defaultValue,
+                                       LONG* capsFlags) override;
     HRESULT STDMETHODCALLTYPE Set(LONG property, LONG value, LONG flags) override;
     HRESULT STDMETHODCALLTYPE Get(LONG property, LONG* value, LONG* flags) override;
 

@@ -8,15 +8,20 @@
 
 namespace orvel::sim {
 
-HRESULT CDemoCrossbar::Create(IUnknown* outer, REFIID riid, void** ppv) {
+HRESULT CDemoCrossbar::Create(IUnknown* outer, REFIID riid, void** ppv)
+{
     return dshow::HandOutCreated(new (std::nothrow) CDemoCrossbar(outer), riid, ppv);
 }
 
 CDemoCrossbar::CDemoCrossbar(IUnknown* outer) : WithInterfaces(outer, CLSID_OrvelDemoCrossbar) {}
 
-HRESULT STDMETHODCALLTYPE CDemoCrossbar::GetClassID(CLSID* clsid) { return CBaseFilter::GetClassID(clsid); }
+HRESULT STDMETHODCALLTYPE CDemoCrossbar::GetClassID(CLSID* clsid)
+{
+    return CBaseFilter::GetClassID(clsid);
+}
 
-std::shared_ptr<SimulatedDevice> CDemoCrossbar::Device() {
+std::shared_ptr<SimulatedDevice> CDemoCrossbar::Device()
+{
     std::lock_guard lock(deviceLock_);
     if (!device_) {
         // Created by class id: the first grabber configured, else the
@@ -33,14 +38,16 @@ std::shared_ptr<SimulatedDevice> CDemoCrossbar::Device() {
     return device_;
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCrossbar::get_PinCounts(LONG* outputs, LONG* inputs) {
+HRESULT STDMETHODCALLTYPE CDemoCrossbar::get_PinCounts(LONG* outputs, LONG* inputs)
+{
     RETURN_HR_IF(E_POINTER, !outputs || !inputs);
     *outputs = SimulatedDevice::kCrossbarOutputs;
     *inputs = SimulatedDevice::kCrossbarInputs;
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCrossbar::CanRoute(LONG output, LONG input) {
+HRESULT STDMETHODCALLTYPE CDemoCrossbar::CanRoute(LONG output, LONG input)
+{
     try {
         return Device()->CanRoute(output, input);
     } catch (...) {
@@ -48,7 +55,8 @@ HRESULT STDMETHODCALLTYPE CDemoCrossbar::CanRoute(LONG output, LONG input) {
     }
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCrossbar::Route(LONG output, LONG input) {
+HRESULT STDMETHODCALLTYPE CDemoCrossbar::Route(LONG output, LONG input)
+{
     try {
         return Device()->Route(output, input);
     } catch (...) {
@@ -56,7 +64,8 @@ HRESULT STDMETHODCALLTYPE CDemoCrossbar::Route(LONG output, LONG input) {
     }
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCrossbar::get_IsRoutedTo(LONG output, LONG* input) {
+HRESULT STDMETHODCALLTYPE CDemoCrossbar::get_IsRoutedTo(LONG output, LONG* input)
+{
     RETURN_HR_IF(E_POINTER, !input);
     RETURN_HR_IF(E_INVALIDARG, output < 0 || output >= SimulatedDevice::kCrossbarOutputs);
     try {
@@ -67,8 +76,8 @@ HRESULT STDMETHODCALLTYPE CDemoCrossbar::get_IsRoutedTo(LONG output, LONG* input
     }
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCrossbar::get_CrossbarPinInfo(BOOL isInput, LONG index, LONG* related,
-                                                             LONG* type) {
+HRESULT STDMETHODCALLTYPE CDemoCrossbar::get_CrossbarPinInfo(BOOL isInput, LONG index, LONG* related, LONG* type)
+{
     RETURN_HR_IF(E_POINTER, !related || !type);
     const LONG count = isInput ? SimulatedDevice::kCrossbarInputs : SimulatedDevice::kCrossbarOutputs;
     RETURN_HR_IF(E_INVALIDARG, index < 0 || index >= count);
@@ -77,7 +86,8 @@ HRESULT STDMETHODCALLTYPE CDemoCrossbar::get_CrossbarPinInfo(BOOL isInput, LONG 
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CDemoCrossbar::Load(IPropertyBag* bag, IErrorLog* log) {
+HRESULT STDMETHODCALLTYPE CDemoCrossbar::Load(IPropertyBag* bag, IErrorLog* log)
+{
     RETURN_HR_IF(E_POINTER, !bag);
     try {
         std::string friendlyName;

@@ -31,8 +31,7 @@ public:
     HRESULT STDMETHODCALLTYPE CanRoute(LONG output, LONG input) override;
     HRESULT STDMETHODCALLTYPE Route(LONG output, LONG input) override;
     HRESULT STDMETHODCALLTYPE get_IsRoutedTo(LONG output, LONG* input) override;
-    HRESULT STDMETHODCALLTYPE get_CrossbarPinInfo(BOOL isInput, LONG index, LONG* related,
-                                                  LONG* type) override;
+    HRESULT STDMETHODCALLTYPE get_CrossbarPinInfo(BOOL isInput, LONG index, LONG* related, LONG* type) override;
 
     // IPersistPropertyBag
     HRESULT STDMETHODCALLTYPE InitNew() override { return S_OK; }

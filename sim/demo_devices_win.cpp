@@ -32,14 +32,14 @@ HMODULE g_module = nullptr;
 
 // Classes only: the devices are registered per instance below.
 const dshow::FactoryTemplate kTemplates[] = {
-    {L"Orvel Demo Camera", &sim::CLSID_OrvelDemoCamera, &sim::CDemoCamera::CreateDemo, false,
-     MERIT_DO_NOT_USE, nullptr, 0, nullptr},
-    {L"HD Capture Source", &sim::CLSID_HdCaptureSource, &sim::CDemoCamera::CreateHd, false,
-     MERIT_DO_NOT_USE, nullptr, 0, nullptr},
-    {L"Orvel Demo Crossbar", &sim::CLSID_OrvelDemoCrossbar, &sim::CDemoCrossbar::Create, false,
-     MERIT_DO_NOT_USE, nullptr, 0, nullptr},
-    {sim::kColourConverterName, &sim::CLSID_OrvelColourConverter, &sim::CColourConverter::Create, false,
-     MERIT_NORMAL, nullptr, 0, nullptr},
+    {L"Orvel Demo Camera", &sim::CLSID_OrvelDemoCamera, &sim::CDemoCamera::CreateDemo, false, MERIT_DO_NOT_USE, nullptr,
+     0, nullptr},
+    {L"HD Capture Source", &sim::CLSID_HdCaptureSource, &sim::CDemoCamera::CreateHd, false, MERIT_DO_NOT_USE, nullptr,
+     0, nullptr},
+    {L"Orvel Demo Crossbar", &sim::CLSID_OrvelDemoCrossbar, &sim::CDemoCrossbar::Create, false, MERIT_DO_NOT_USE,
+     nullptr, 0, nullptr},
+    {sim::kColourConverterName, &sim::CLSID_OrvelColourConverter, &sim::CColourConverter::Create, false, MERIT_NORMAL,
+     nullptr, 0, nullptr},
 };
 
 const REGPINTYPES kCaptureTypes[] = {
@@ -47,7 +47,8 @@ const REGPINTYPES kCaptureTypes[] = {
     {&MEDIATYPE_Video, &MEDIASUBTYPE_UYVY},
 };
 
-REGFILTERPINS2 CapturePin() {
+REGFILTERPINS2 CapturePin()
+{
     REGFILTERPINS2 pin{};
     pin.dwFlags = REG_PINFLAG_B_OUTPUT;
     pin.cInstances = 1;
@@ -67,7 +68,8 @@ const REGPINTYPES kConverterOutputTypes[] = {
 
 // The converter's pins as the mapper lists them: what intelligent connect
 // matches against.
-HRESULT RegisterColourConverter() {
+HRESULT RegisterColourConverter()
+{
     REGFILTERPINS2 pins[2] = {};
     pins[0].cInstances = 1;
     pins[0].nMediaTypes = ARRAYSIZE(kConverterInputTypes);
@@ -80,7 +82,8 @@ HRESULT RegisterColourConverter() {
                                  ARRAYSIZE(pins), pins, &CLSID_LegacyAmFilterCategory, nullptr);
 }
 
-bool IsOurClass(const CLSID& clsid) {
+bool IsOurClass(const CLSID& clsid)
+{
     for (const auto& t : kTemplates) {
         if (*t.clsid == clsid)
             return true;
@@ -91,7 +94,8 @@ bool IsOurClass(const CLSID& clsid) {
 // Removes every device of this DLL from a category. The mapper keeps a
 // category's devices under HKCR\CLSID\{category}\Instance, each with the
 // class id it creates.
-HRESULT RemoveOurDevices(const CLSID& category) {
+HRESULT RemoveOurDevices(const CLSID& category)
+{
     wchar_t categoryText[40];
     if (::StringFromGUID2(category, categoryText, ARRAYSIZE(categoryText)) == 0)
         return E_UNEXPECTED;
@@ -107,8 +111,7 @@ HRESULT RemoveOurDevices(const CLSID& category) {
     wchar_t name[256];
     for (DWORD index = 0;; ++index) {
         DWORD length = ARRAYSIZE(name);
-        if (::RegEnumKeyExW(instances.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS)
+        if (::RegEnumKeyExW(instances.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         wchar_t clsidText[40] = {};
         DWORD size = sizeof clsidText;
@@ -128,7 +131,8 @@ HRESULT RemoveOurDevices(const CLSID& category) {
     return result;
 }
 
-HRESULT RegisterDevices() {
+HRESULT RegisterDevices()
+{
     RETURN_IF_FAILED(RemoveOurDevices(CLSID_VideoInputDeviceCategory));
     RETURN_IF_FAILED(RemoveOurDevices(AM_KSCATEGORY_CROSSBAR));
     const REGFILTERPINS2 pin = CapturePin();
@@ -139,15 +143,15 @@ HRESULT RegisterDevices() {
                                                &CLSID_VideoInputDeviceCategory, name.c_str()));
         if (config.kind == StandInKind::Dazzle) {
             const std::wstring crossbar = sim::WidenUtf8(config.crossbarName);
-            RETURN_IF_FAILED(dshow::RegisterFilter(sim::CLSID_OrvelDemoCrossbar, crossbar.c_str(),
-                                                   MERIT_DO_NOT_USE, 0, nullptr, &AM_KSCATEGORY_CROSSBAR,
-                                                   crossbar.c_str()));
+            RETURN_IF_FAILED(dshow::RegisterFilter(sim::CLSID_OrvelDemoCrossbar, crossbar.c_str(), MERIT_DO_NOT_USE, 0,
+                                                   nullptr, &AM_KSCATEGORY_CROSSBAR, crossbar.c_str()));
         }
     }
     return S_OK;
 }
 
-HRESULT UpdateRegistration(bool registering) {
+HRESULT UpdateRegistration(bool registering)
+{
     // regsvr32 gives us no apartment; CoUninitialize must not follow a
     // failed CoInitialize (someone else's apartment is in place then).
     const HRESULT coInit = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -187,7 +191,8 @@ HRESULT UpdateRegistration(bool registering) {
 
 }  // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
     if (reason == DLL_PROCESS_ATTACH) {
         g_module = instance;
         ::DisableThreadLibraryCalls(instance);
@@ -195,16 +200,24 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     return TRUE;
 }
 
-STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv)
+{
     return dshow::GetClassObject(kTemplates, ARRAYSIZE(kTemplates), clsid, riid, ppv);
 }
 
-STDAPI DllCanUnloadNow() {
+STDAPI DllCanUnloadNow()
+{
     // The devices' live state (zoom positions, picture controls) must
     // survive the last filter object of a device, so the module stays.
     return S_FALSE;
 }
 
-STDAPI DllRegisterServer() { return UpdateRegistration(true); }
+STDAPI DllRegisterServer()
+{
+    return UpdateRegistration(true);
+}
 
-STDAPI DllUnregisterServer() { return UpdateRegistration(false); }
+STDAPI DllUnregisterServer()
+{
+    return UpdateRegistration(false);
+}

@@ -19,16 +19,21 @@ constexpr DemoProcAmpRange kRanges[kDemoProcAmpCount] = {
     {0, 15, 1, 3},     // sharpness
 };
 
-uint8_t Clamp8(int32_t value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
+uint8_t Clamp8(int32_t value)
+{
+    return static_cast<uint8_t>(std::clamp(value, 0, 255));
+}
 
 //--- Painting helpers (master resolution, once per scene) -------------------
 
-uint32_t Rgb(int32_t r, int32_t g, int32_t b) {
+uint32_t Rgb(int32_t r, int32_t g, int32_t b)
+{
     return uint32_t{Clamp8(r)} << 16 | uint32_t{Clamp8(g)} << 8 | Clamp8(b);
 }
 
 // Blends from a to b; t from 0 to 1.
-uint32_t Mix(uint32_t a, uint32_t b, double t) {
+uint32_t Mix(uint32_t a, uint32_t b, double t)
+{
     const int32_t w = std::clamp(static_cast<int32_t>(t * 256.0 + 0.5), 0, 256);
     const auto channel = [&](int shift) {
         const int32_t ca = (a >> shift) & 0xFF;
@@ -42,11 +47,13 @@ uint32_t Mix(uint32_t a, uint32_t b, double t) {
 // master, which the library function makes slow.
 struct SineTable {
     float values[1024];
-    SineTable() {
+    SineTable()
+    {
         for (int i = 0; i < 1024; ++i)
             values[i] = static_cast<float>(std::sin(2 * kPi * i / 1024));
     }
-    float operator()(double radians) const {
+    float operator()(double radians) const
+    {
         const auto index = static_cast<int64_t>(std::floor(radians * (1024 / (2 * kPi))));
         return values[index & 1023];
     }
@@ -54,10 +61,10 @@ struct SineTable {
 
 class Canvas {
 public:
-    Canvas(uint32_t* pixels, int32_t width, int32_t height)
-        : pixels_(pixels), width_(width), height_(height) {}
+    Canvas(uint32_t* pixels, int32_t width, int32_t height) : pixels_(pixels), width_(width), height_(height) {}
 
-    void Fill(const DemoRect& r, uint32_t colour) {
+    void Fill(const DemoRect& r, uint32_t colour)
+    {
         for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, height_); ++y)
             for (int32_t x = std::max(r.left, 0); x < std::min(r.right, width_); ++x)
                 pixels_[size_t(y) * size_t(width_) + size_t(x)] = colour;
@@ -65,7 +72,8 @@ public:
 
     // Darkens the part of `r` outside `keep` towards black by `amount`
     // (0..1): the shadow a sheet casts beside itself.
-    void Shadow(const DemoRect& r, const DemoRect& keep, double amount) {
+    void Shadow(const DemoRect& r, const DemoRect& keep, double amount)
+    {
         for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, height_); ++y)
             for (int32_t x = std::max(r.left, 0); x < std::min(r.right, width_); ++x) {
                 if (x >= keep.left && x < keep.right && y >= keep.top && y < keep.bottom)
@@ -75,7 +83,8 @@ public:
             }
     }
 
-    void Disc(double cx, double cy, double radius, uint32_t colour) {
+    void Disc(double cx, double cy, double radius, uint32_t colour)
+    {
         const auto top = static_cast<int32_t>(std::floor(cy - radius));
         const auto bottom = static_cast<int32_t>(std::ceil(cy + radius));
         const auto left = static_cast<int32_t>(std::floor(cx - radius));
@@ -97,15 +106,17 @@ private:
     int32_t height_;
 };
 
-DemoRect Fraction(int32_t width, int32_t height, double l, double t, double r, double b) {
-    return {static_cast<int32_t>(l * width), static_cast<int32_t>(t * height),
-            static_cast<int32_t>(r * width), static_cast<int32_t>(b * height)};
+DemoRect Fraction(int32_t width, int32_t height, double l, double t, double r, double b)
+{
+    return {static_cast<int32_t>(l * width), static_cast<int32_t>(t * height), static_cast<int32_t>(r * width),
+            static_cast<int32_t>(b * height)};
 }
 
 // The photograph: sky, sun, balloons, hills, a house and a row of flowers,
 // all strongly coloured so that saturation, hue and the colour pairs of the
 // reading modes show.
-void PaintPhoto(Canvas& canvas, const DemoRect& r) {
+void PaintPhoto(Canvas& canvas, const DemoRect& r)
+{
     const double w = r.Width(), h = r.Height();
     const uint32_t skyTop = Rgb(30, 90, 190), skyLow = Rgb(175, 215, 245);
     const uint32_t farHill = Rgb(70, 135, 80), nearHill = Rgb(45, 165, 45), nearDark = Rgb(20, 95, 25);
@@ -134,8 +145,10 @@ void PaintPhoto(Canvas& canvas, const DemoRect& r) {
     const struct {
         double u, v;
         uint32_t colour;
-    } balloons[] = {{0.14, 0.16, Rgb(225, 25, 35)}, {0.27, 0.11, Rgb(30, 60, 220)},
-                    {0.40, 0.20, Rgb(250, 200, 0)}, {0.55, 0.13, Rgb(210, 40, 200)}};
+    } balloons[] = {{0.14, 0.16, Rgb(225, 25, 35)},
+                    {0.27, 0.11, Rgb(30, 60, 220)},
+                    {0.40, 0.20, Rgb(250, 200, 0)},
+                    {0.55, 0.13, Rgb(210, 40, 200)}};
     for (const auto& b : balloons) {
         auto [cx, cy] = at(b.u, b.v);
         const double radius = 0.055 * h;
@@ -148,8 +161,8 @@ void PaintPhoto(Canvas& canvas, const DemoRect& r) {
     }
     // A house: red walls, brown roof, a lit window and a door.
     {
-        const DemoRect walls{r.left + int32_t(0.16 * w), r.top + int32_t(0.56 * h),
-                             r.left + int32_t(0.40 * w), r.top + int32_t(0.80 * h)};
+        const DemoRect walls{r.left + int32_t(0.16 * w), r.top + int32_t(0.56 * h), r.left + int32_t(0.40 * w),
+                             r.top + int32_t(0.80 * h)};
         canvas.Fill(walls, Rgb(200, 35, 30));
         const double roofBase = walls.top, roofTop = r.top + 0.42 * h;
         for (int32_t y = int32_t(roofTop); y < int32_t(roofBase); ++y) {
@@ -159,15 +172,13 @@ void PaintPhoto(Canvas& canvas, const DemoRect& r) {
             canvas.Fill({int32_t(mid - half), y, int32_t(mid + half), y + 1}, Rgb(110, 55, 25));
         }
         const int32_t ww = walls.Width();
-        canvas.Fill({walls.left + ww / 8, walls.top + ww / 8, walls.left + ww * 3 / 8,
-                     walls.top + ww * 3 / 8},
+        canvas.Fill({walls.left + ww / 8, walls.top + ww / 8, walls.left + ww * 3 / 8, walls.top + ww * 3 / 8},
                     Rgb(255, 240, 140));
-        canvas.Fill({walls.left + ww * 5 / 8, walls.top + ww * 2 / 8, walls.left + ww * 7 / 8,
-                     walls.bottom},
+        canvas.Fill({walls.left + ww * 5 / 8, walls.top + ww * 2 / 8, walls.left + ww * 7 / 8, walls.bottom},
                     Rgb(80, 45, 20));
     }
     // Flowers along the bottom.
-    const uint32_t petals[] = {Rgb(230, 30, 60), Rgb(250, 220, 20), Rgb(40, 200, 230),
+    const uint32_t petals[] = {Rgb(230, 30, 60),  Rgb(250, 220, 20), Rgb(40, 200, 230),
                                Rgb(200, 40, 220), Rgb(250, 140, 0),  Rgb(255, 255, 255)};
     for (int i = 0; i < 9; ++i) {
         auto [cx, cy] = at(0.55 + 0.05 * i, 0.86 + 0.04 * ((i * 7) % 3));
@@ -176,27 +187,28 @@ void PaintPhoto(Canvas& canvas, const DemoRect& r) {
     }
 }
 
-void PaintBars(Canvas& canvas, const DemoRect& r) {
+void PaintBars(Canvas& canvas, const DemoRect& r)
+{
     // 75 % colour bars: white, yellow, cyan, green, magenta, red, blue, black.
     const uint32_t bars[] = {Rgb(191, 191, 191), Rgb(191, 191, 0), Rgb(0, 191, 191), Rgb(0, 191, 0),
                              Rgb(191, 0, 191),   Rgb(191, 0, 0),   Rgb(0, 0, 191),   Rgb(16, 16, 16)};
     for (int i = 0; i < 8; ++i) {
-        canvas.Fill({r.left + r.Width() * i / 8, r.top, r.left + r.Width() * (i + 1) / 8, r.bottom},
-                    bars[i]);
+        canvas.Fill({r.left + r.Width() * i / 8, r.top, r.left + r.Width() * (i + 1) / 8, r.bottom}, bars[i]);
     }
 }
 
 //--- Conversion and pyramid -------------------------------------------------
 
-void RgbToYuv(uint32_t p, uint8_t& y, uint8_t& u, uint8_t& v) {
+void RgbToYuv(uint32_t p, uint8_t& y, uint8_t& u, uint8_t& v)
+{
     const int32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
     y = Clamp8(16 + ((66 * r + 129 * g + 25 * b + 128) >> 8));
     u = Clamp8(128 + ((-38 * r - 74 * g + 112 * b + 128) >> 8));
     v = Clamp8(128 + ((112 * r - 94 * g - 18 * b + 128) >> 8));
 }
 
-void HalvePlane(const std::vector<uint8_t>& src, int32_t sw, std::vector<uint8_t>& dst, int32_t dw,
-                int32_t dh) {
+void HalvePlane(const std::vector<uint8_t>& src, int32_t sw, std::vector<uint8_t>& dst, int32_t dw, int32_t dh)
+{
     dst.assign(size_t(dw) * size_t(dh), 0);
     for (int32_t y = 0; y < dh; ++y) {
         const uint8_t* a = &src[size_t(2 * y) * size_t(sw)];
@@ -214,6 +226,7 @@ struct Glyph {
     char c;
     uint8_t rows[7];
 };
+// clang-format off
 constexpr Glyph kGlyphs[] = {
     {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
     {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
@@ -226,8 +239,10 @@ constexpr Glyph kGlyphs[] = {
     {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}}, {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
     {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}},
 };
+// clang-format on
 
-const uint8_t* GlyphRows(char c) {
+const uint8_t* GlyphRows(char c)
+{
     for (const Glyph& g : kGlyphs)
         if (g.c == c)
             return g.rows;
@@ -241,7 +256,8 @@ struct OverlayText {
     int32_t Width() const { return length * 6 * cell - cell; }
     int32_t Height() const { return 7 * cell; }
     // True where a dot of the text covers pixel (x, y).
-    bool Covers(int32_t x, int32_t y) const {
+    bool Covers(int32_t x, int32_t y) const
+    {
         const int32_t dx = x - left, dy = y - top;
         if (dx < 0 || dy < 0 || dx >= Width() || dy >= Height())
             return false;
@@ -256,8 +272,9 @@ struct OverlayText {
 
 // One row of `count` bilinear samples between source rows a and b (fy:
 // b's weight in 1/256) at the positions of the index tables.
-void SampleRow(const uint8_t* a, const uint8_t* b, int32_t fy, int32_t count, const int32_t* index,
-               const int32_t* next, const uint8_t* fraction, bool identity, uint8_t* out) {
+void SampleRow(const uint8_t* a, const uint8_t* b, int32_t fy, int32_t count, const int32_t* index, const int32_t* next,
+               const uint8_t* fraction, bool identity, uint8_t* out)
+{
     if (fy == 0 && identity) {
         std::memcpy(out, a + index[0], size_t(count));
         return;
@@ -282,11 +299,13 @@ void SampleRow(const uint8_t* a, const uint8_t* b, int32_t fy, int32_t count, co
 //--------------------------------------------------------------------------
 // Controls
 
-const DemoProcAmpRange& DemoProcAmpRangeOf(int32_t property) {
+const DemoProcAmpRange& DemoProcAmpRangeOf(int32_t property)
+{
     return kRanges[std::clamp<int32_t>(property, 0, kDemoProcAmpCount - 1)];
 }
 
-uint32_t DemoMagnificationQ8(const ControllerPicture& camera) {
+uint32_t DemoMagnificationQ8(const ControllerPicture& camera)
+{
     auto fraction = [](int64_t position, int64_t lower, int64_t upper) {
         if (upper <= lower)
             return int64_t{0};
@@ -297,7 +316,8 @@ uint32_t DemoMagnificationQ8(const ControllerPicture& camera) {
     return static_cast<uint32_t>(optical * digital / 256);
 }
 
-void ApplyCameraToControls(const ControllerPicture& camera, DemoPictureControls& controls) {
+void ApplyCameraToControls(const ControllerPicture& camera, DemoPictureControls& controls)
+{
     controls.magnificationQ8 = DemoMagnificationQ8(camera);
     controls.lightsOn = camera.lightsOn;
     controls.converterGain = camera.gain;
@@ -309,7 +329,8 @@ void ApplyCameraToControls(const ControllerPicture& camera, DemoPictureControls&
 //--------------------------------------------------------------------------
 // Scene
 
-DemoSceneLayout LayoutDemoScene(int32_t width, int32_t height) {
+DemoSceneLayout LayoutDemoScene(int32_t width, int32_t height)
+{
     DemoSceneLayout layout;
     layout.page = Fraction(width, height, 0.03, 0.03, 0.61, 0.985);
     layout.text = Fraction(width, height, 0.065, 0.07, 0.585, 0.95);
@@ -319,7 +340,8 @@ DemoSceneLayout LayoutDemoScene(int32_t width, int32_t height) {
     return layout;
 }
 
-void PaintDemoScene(uint32_t* pixels, int32_t width, int32_t height) {
+void PaintDemoScene(uint32_t* pixels, int32_t width, int32_t height)
+{
     Canvas canvas(pixels, width, height);
     // The desk: dark wood with a grain.
     static const SineTable sine;
@@ -347,23 +369,27 @@ void PaintDemoScene(uint32_t* pixels, int32_t width, int32_t height) {
     canvas.Fill(layout.page, Rgb(250, 249, 243));
     // The photograph in a white border.
     const int32_t border = std::max(2, width / 90);
-    const DemoRect print{layout.photo.left - border, layout.photo.top - border,
-                         layout.photo.right + border, layout.photo.bottom + border};
+    const DemoRect print{layout.photo.left - border, layout.photo.top - border, layout.photo.right + border,
+                         layout.photo.bottom + border};
     canvas.Shadow(shifted(print), print, 0.45);
     canvas.Fill(print, Rgb(246, 246, 246));
     PaintPhoto(canvas, layout.photo);
     // A card with colour bars and a caption below it.
-    const DemoRect card{layout.bars.left - border, layout.bars.top - border,
-                        layout.bars.right + border, layout.caption.bottom};
+    const DemoRect card{layout.bars.left - border, layout.bars.top - border, layout.bars.right + border,
+                        layout.caption.bottom};
     canvas.Shadow(shifted(card), card, 0.45);
     canvas.Fill(card, Rgb(250, 249, 243));
     PaintBars(canvas, layout.bars);
 }
 
-int32_t DemoSceneScale(int32_t outputWidth) { return outputWidth <= 720 ? 4 : 2; }
+int32_t DemoSceneScale(int32_t outputWidth)
+{
+    return outputWidth <= 720 ? 4 : 2;
+}
 
-std::shared_ptr<const DemoScene> DemoScene::FromRgb(const uint32_t* pixels, int32_t outputWidth,
-                                                    int32_t outputHeight, int32_t scale) {
+std::shared_ptr<const DemoScene> DemoScene::FromRgb(const uint32_t* pixels, int32_t outputWidth, int32_t outputHeight,
+                                                    int32_t scale)
+{
     auto scene = std::make_shared<DemoScene>();
     Plane master;
     master.width = outputWidth * scale;
@@ -391,8 +417,9 @@ std::shared_ptr<const DemoScene> DemoScene::FromRgb(const uint32_t* pixels, int3
 //--------------------------------------------------------------------------
 // Frames
 
-void DemoFrameRenderer::Render(const DemoScene& scene, const DemoPictureControls& c,
-                               PackedYuv format, uint8_t* out, int32_t stride) {
+void DemoFrameRenderer::Render(const DemoScene& scene, const DemoPictureControls& c, PackedYuv format, uint8_t* out,
+                               int32_t stride)
+{
     const int32_t width = scene.OutputWidth(), height = scene.OutputHeight();
     const int32_t pairs = width / 2;
     outY_.resize(size_t(width));
@@ -402,11 +429,11 @@ void DemoFrameRenderer::Render(const DemoScene& scene, const DemoPictureControls
     //--- Luma table: converter gain, contrast, brightness; lights.
     uint8_t lut[256];
     {
-        const int64_t gainQ8 = c.converterGain * 2;                    // /256, 128 -> 1x
-        const int64_t contrastQ16 = int64_t{c.procAmp[kDemoContrast]} * 65536 / 100 *
-                                    c.converterContrast / 71;          // /65536
-        const int32_t offset = (c.procAmp[kDemoBrightness] - 128) +
-                               (int32_t{c.converterBrightness} - 128) / 2 + (c.lightsOn ? 12 : 0);
+        const int64_t gainQ8 = c.converterGain * 2;  // /256, 128 -> 1x
+        const int64_t contrastQ16 =
+            int64_t{c.procAmp[kDemoContrast]} * 65536 / 100 * c.converterContrast / 71;  // /65536
+        const int32_t offset =
+            (c.procAmp[kDemoBrightness] - 128) + (int32_t{c.converterBrightness} - 128) / 2 + (c.lightsOn ? 12 : 0);
         for (int32_t i = 0; i < 256; ++i) {
             const int64_t gained = 16 + ((i - 16) * gainQ8) / 256;
             const int64_t contrasted = 126 + ((gained - 126) * contrastQ16) / 65536;
@@ -472,9 +499,8 @@ void DemoFrameRenderer::Render(const DemoScene& scene, const DemoPictureControls
         std::memcpy(clock.text, "NO SIGNAL", 9);
         clock.length = 9;
     } else {
-        clock.length = std::snprintf(clock.text, sizeof clock.text, "%02d:%02d:%02d.%d",
-                                     int((seconds / 3600) % 100), int((seconds / 60) % 60),
-                                     int(seconds % 60), int(tenths % 10));
+        clock.length = std::snprintf(clock.text, sizeof clock.text, "%02d:%02d:%02d.%d", int((seconds / 3600) % 100),
+                                     int((seconds / 60) % 60), int(seconds % 60), int(tenths % 10));
     }
     clock.cell = std::max(1, height / 160);
     const int32_t margin = 3 * clock.cell;
@@ -489,8 +515,7 @@ void DemoFrameRenderer::Render(const DemoScene& scene, const DemoPictureControls
     const int64_t period = 40000000;  // 4 s across and back
     const int64_t phase = c.streamTime % period;
     const int64_t travel = std::max(0, layout.bars.Width() - 2 * ballRadius);
-    const int64_t along = phase < period / 2 ? phase * 2 * travel / period
-                                             : (period - phase) * 2 * travel / period;
+    const int64_t along = phase < period / 2 ? phase * 2 * travel / period : (period - phase) * 2 * travel / period;
     const int32_t ballX = layout.bars.left + ballRadius + static_cast<int32_t>(along);
     const int32_t ballY = (layout.caption.bottom + height) / 2 + 1;
 
@@ -507,8 +532,8 @@ void DemoFrameRenderer::Render(const DemoScene& scene, const DemoPictureControls
             const int32_t fy = static_cast<int32_t>((py >> 8) & 0xFF);
             const size_t rowA = size_t(y0) * size_t(plane.width), rowB = size_t(y1) * size_t(plane.width);
             uint8_t* rowY = rowY_.data();
-            SampleRow(&plane.y[rowA], &plane.y[rowB], fy, width, xIndex_.data(), xNext_.data(),
-                      xFraction_.data(), xIdentity, rowY);
+            SampleRow(&plane.y[rowA], &plane.y[rowB], fy, width, xIndex_.data(), xNext_.data(), xFraction_.data(),
+                      xIdentity, rowY);
             if (sharpness == 0) {
                 for (int32_t x = 0; x < width; ++x)
                     outY_[size_t(x)] = lut[rowY[x]];

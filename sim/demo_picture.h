@@ -110,8 +110,8 @@ public:
 
     // The scene of the painted master (0x00RRGGBB, top-down), which is
     // `scale` (1, 2 or 4) times the output size in each direction.
-    static std::shared_ptr<const DemoScene> FromRgb(const uint32_t* pixels, int32_t outputWidth,
-                                                    int32_t outputHeight, int32_t scale);
+    static std::shared_ptr<const DemoScene> FromRgb(const uint32_t* pixels, int32_t outputWidth, int32_t outputHeight,
+                                                    int32_t scale);
 
     int32_t OutputWidth() const { return levels_.back().width; }
     int32_t OutputHeight() const { return levels_.back().height; }
@@ -132,8 +132,8 @@ class DemoFrameRenderer {
 public:
     // One frame of the scene's output size into `out`, rows of `stride`
     // bytes, top-down.
-    void Render(const DemoScene& scene, const DemoPictureControls& controls, PackedYuv format,
-                uint8_t* out, int32_t stride);
+    void Render(const DemoScene& scene, const DemoPictureControls& controls, PackedYuv format, uint8_t* out,
+                int32_t stride);
 
 private:
     std::vector<int32_t> xIndex_, xNext_, chromaIndex_, chromaNext_;

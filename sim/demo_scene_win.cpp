@@ -29,12 +29,12 @@ constexpr const wchar_t* kCaption = L"Fig. 1  A summer day in the hills";
 
 // A serif face if the system has one, else whatever the font mapper gives
 // for the roman family.
-UniqueFont MakeFont(HDC dc, int32_t height, int weight, bool italic) {
+UniqueFont MakeFont(HDC dc, int32_t height, int weight, bool italic)
+{
     const wchar_t* faces[] = {L"Liberation Serif", L"DejaVu Serif", L"Times New Roman"};
     for (const wchar_t* face : faces) {
-        UniqueFont font(::CreateFontW(-height, 0, 0, 0, weight, italic, FALSE, FALSE, DEFAULT_CHARSET,
-                                      OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                                      VARIABLE_PITCH | FF_ROMAN, face));
+        UniqueFont font(::CreateFontW(-height, 0, 0, 0, weight, italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS,
+                                      CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_ROMAN, face));
         if (!font)
             continue;
         wchar_t chosen[LF_FACESIZE] = {};
@@ -45,14 +45,14 @@ UniqueFont MakeFont(HDC dc, int32_t height, int weight, bool italic) {
         if (_wcsicmp(chosen, face) == 0)
             return font;
     }
-    return UniqueFont(::CreateFontW(-height, 0, 0, 0, weight, italic, FALSE, FALSE, DEFAULT_CHARSET,
-                                    OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                                    VARIABLE_PITCH | FF_ROMAN, nullptr));
+    return UniqueFont(::CreateFontW(-height, 0, 0, 0, weight, italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_ROMAN, nullptr));
 }
 
 // Sets `text` in `font` from the top of `area` with word wrap; moves the
 // area's top below it.
-void DrawParagraph(HDC dc, HFONT font, const wchar_t* text, RECT& area, int32_t spaceAfter) {
+void DrawParagraph(HDC dc, HFONT font, const wchar_t* text, RECT& area, int32_t spaceAfter)
+{
     SelectObjectRestorer select(dc, font);
     RECT measure = area;
     ::DrawTextW(dc, text, -1, &measure, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
@@ -63,7 +63,8 @@ void DrawParagraph(HDC dc, HFONT font, const wchar_t* text, RECT& area, int32_t 
     area.top = measure.bottom + spaceAfter;
 }
 
-std::shared_ptr<const DemoScene> PaintScene(int32_t width, int32_t height) {
+std::shared_ptr<const DemoScene> PaintScene(int32_t width, int32_t height)
+{
     const int32_t scale = DemoSceneScale(width);
     const int32_t masterWidth = width * scale, masterHeight = height * scale;
 
@@ -100,8 +101,8 @@ std::shared_ptr<const DemoScene> PaintScene(int32_t width, int32_t height) {
         for (const wchar_t* paragraph : kParagraphs)
             DrawParagraph(dc.Get(), text.Get(), paragraph, area, body * 2 / 3);
 
-        RECT captionArea{layout.caption.left, layout.caption.top + layout.caption.Height() / 4,
-                         layout.caption.right, layout.caption.bottom};
+        RECT captionArea{layout.caption.left, layout.caption.top + layout.caption.Height() / 4, layout.caption.right,
+                         layout.caption.bottom};
         ::SetTextColor(dc.Get(), RGB(40, 40, 40));
         {
             SelectObjectRestorer selectCaption(dc.Get(), caption.Get());
@@ -116,7 +117,8 @@ std::shared_ptr<const DemoScene> PaintScene(int32_t width, int32_t height) {
 
 }  // namespace
 
-std::shared_ptr<const DemoScene> GetDemoScene(int32_t width, int32_t height) {
+std::shared_ptr<const DemoScene> GetDemoScene(int32_t width, int32_t height)
+{
     static std::mutex lock;
     static std::map<std::pair<int32_t, int32_t>, std::shared_ptr<const DemoScene>> scenes;
     if (width <= 0 || height <= 0 || width % 2 != 0)

@@ -3,12 +3,12 @@
 namespace {
 
 constexpr DevicePreset kAll[] = {
-    DevicePreset::Nomad,         DevicePreset::PocketNomad,   DevicePreset::TravelNomad,
-    DevicePreset::Garnet,        DevicePreset::DeskGarnet,    DevicePreset::GenericBridge,
-    DevicePreset::UnderpoweredNomad, DevicePreset::DazzleGrabber,
+    DevicePreset::Nomad,      DevicePreset::PocketNomad,   DevicePreset::TravelNomad,       DevicePreset::Garnet,
+    DevicePreset::DeskGarnet, DevicePreset::GenericBridge, DevicePreset::UnderpoweredNomad, DevicePreset::DazzleGrabber,
 };
 
-BridgeConfig Orvel(uint16_t productId, uint8_t controllerAddress) {
+BridgeConfig Orvel(uint16_t productId, uint8_t controllerAddress)
+{
     BridgeConfig config;
     config.vendorId = 0xEB1A;
     config.productId = productId;
@@ -18,7 +18,8 @@ BridgeConfig Orvel(uint16_t productId, uint8_t controllerAddress) {
 
 }  // namespace
 
-BridgeConfig MakeBridgeConfig(DevicePreset preset) {
+BridgeConfig MakeBridgeConfig(DevicePreset preset)
+{
     switch (preset) {
     case DevicePreset::Nomad:
         return Orvel(0xFE02, 0x60);
@@ -53,18 +54,30 @@ BridgeConfig MakeBridgeConfig(DevicePreset preset) {
     return {};
 }
 
-const char* FriendlyName(DevicePreset preset) {
+const char* FriendlyName(DevicePreset preset)
+{
     switch (preset) {
-    case DevicePreset::Nomad: return "Orvel Nomad";
-    case DevicePreset::PocketNomad: return "Orvel Pocket Nomad";
-    case DevicePreset::TravelNomad: return "Orvel Travel Nomad";
-    case DevicePreset::Garnet: return "Orvel Garnet";
-    case DevicePreset::DeskGarnet: return "Orvel Desk Garnet";
-    case DevicePreset::GenericBridge: return "USB 2821 Video";
-    case DevicePreset::UnderpoweredNomad: return "Underpowered Orvel Nomad";
-    case DevicePreset::DazzleGrabber: return "Dazzle DVC100 Video";
+    case DevicePreset::Nomad:
+        return "Orvel Nomad";
+    case DevicePreset::PocketNomad:
+        return "Orvel Pocket Nomad";
+    case DevicePreset::TravelNomad:
+        return "Orvel Travel Nomad";
+    case DevicePreset::Garnet:
+        return "Orvel Garnet";
+    case DevicePreset::DeskGarnet:
+        return "Orvel Desk Garnet";
+    case DevicePreset::GenericBridge:
+        return "USB 2821 Video";
+    case DevicePreset::UnderpoweredNomad:
+        return "Underpowered Orvel Nomad";
+    case DevicePreset::DazzleGrabber:
+        return "Dazzle DVC100 Video";
     }
     return "";
 }
 
-std::span<const DevicePreset> AllDevicePresets() { return kAll; }
+std::span<const DevicePreset> AllDevicePresets()
+{
+    return kAll;
+}

@@ -19,7 +19,8 @@ std::map<std::string, std::shared_ptr<SimulatedDevice>> g_devices;
 
 // The one device of an instance; a new one when its configuration changed
 // since it was made.
-std::shared_ptr<SimulatedDevice> DeviceFor(const StandInConfig& config) {
+std::shared_ptr<SimulatedDevice> DeviceFor(const StandInConfig& config)
+{
     std::lock_guard lock(g_devicesLock);
     auto& device = g_devices[config.name];
     if (!device || !(device->Config() == config))
@@ -27,7 +28,8 @@ std::shared_ptr<SimulatedDevice> DeviceFor(const StandInConfig& config) {
     return device;
 }
 
-bool IsVideoPin(bool input, LONG index) {
+bool IsVideoPin(bool input, LONG index)
+{
     return SimulatedDevice::CrossbarPinType(input, index) < PhysConn_Audio_Tuner;
 }
 
@@ -36,7 +38,8 @@ bool IsVideoPin(bool input, LONG index) {
 //--------------------------------------------------------------------------
 // Construction
 
-SimulatedDevice::SimulatedDevice(StandInConfig config) : config_(std::move(config)) {
+SimulatedDevice::SimulatedDevice(StandInConfig config) : config_(std::move(config))
+{
     for (int32_t i = 0; i < kDemoProcAmpCount; ++i)
         procAmp_[i].store(DemoProcAmpRangeOf(i).defaultValue);
     // The grabber starts on its tuner input, which carries nothing.
@@ -49,8 +52,7 @@ SimulatedDevice::SimulatedDevice(StandInConfig config) : config_(std::move(confi
             // on with the wall clock, whoever looks.
             const auto start = created_;
             controller->FollowClock([start] {
-                return std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - start);
+                return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
             });
         }
     }
@@ -60,7 +62,8 @@ SimulatedDevice::SimulatedDevice(StandInConfig config) : config_(std::move(confi
 //--------------------------------------------------------------------------
 // Bridge
 
-HRESULT SimulatedDevice::BridgeCall(bool set, ULONG propertyId, void* data) {
+HRESULT SimulatedDevice::BridgeCall(bool set, ULONG propertyId, void* data)
+{
     if (!bridge_)
         return E_NOTIMPL;
     std::lock_guard lock(bridgeLock_);
@@ -77,12 +80,16 @@ HRESULT SimulatedDevice::BridgeCall(bool set, ULONG propertyId, void* data) {
     return static_cast<HRESULT>(status);
 }
 
-ControllerModel* SimulatedDevice::Controller() { return bridge_ ? bridge_->Controller() : nullptr; }
+ControllerModel* SimulatedDevice::Controller()
+{
+    return bridge_ ? bridge_->Controller() : nullptr;
+}
 
 //--------------------------------------------------------------------------
 // Picture controls
 
-HRESULT SimulatedDevice::GetProcAmp(LONG property, LONG* value, LONG* flags) const {
+HRESULT SimulatedDevice::GetProcAmp(LONG property, LONG* value, LONG* flags) const
+{
     if (!value || !flags)
         return E_POINTER;
     if (property < 0 || property >= kDemoProcAmpCount)
@@ -92,7 +99,8 @@ HRESULT SimulatedDevice::GetProcAmp(LONG property, LONG* value, LONG* flags) con
     return S_OK;
 }
 
-HRESULT SimulatedDevice::SetProcAmp(LONG property, LONG value, LONG flags) {
+HRESULT SimulatedDevice::SetProcAmp(LONG property, LONG value, LONG flags)
+{
     HRESULT hr = S_OK;
     if (property < 0 || property >= kDemoProcAmpCount) {
         hr = E_PROP_ID_UNSUPPORTED;
@@ -112,36 +120,48 @@ HRESULT SimulatedDevice::SetProcAmp(LONG property, LONG value, LONG flags) {
 //--------------------------------------------------------------------------
 // Crossbar
 
-LONG SimulatedDevice::CrossbarPinType(bool input, LONG index) {
+LONG SimulatedDevice::CrossbarPinType(bool input, LONG index)
+{
     if (input) {
         switch (index) {
-        case 0: return PhysConn_Video_Tuner;
-        case 1: return PhysConn_Audio_Tuner;
-        case 2: return PhysConn_Video_SVideo;
-        case 3: return PhysConn_Video_Composite;
-        default: return -1;
+        case 0:
+            return PhysConn_Video_Tuner;
+        case 1:
+            return PhysConn_Audio_Tuner;
+        case 2:
+            return PhysConn_Video_SVideo;
+        case 3:
+            return PhysConn_Video_Composite;
+        default:
+            return -1;
         }
     }
     switch (index) {
-    case 0: return PhysConn_Video_VideoDecoder;
-    case 1: return PhysConn_Audio_AudioDecoder;
-    default: return -1;
+    case 0:
+        return PhysConn_Video_VideoDecoder;
+    case 1:
+        return PhysConn_Audio_AudioDecoder;
+    default:
+        return -1;
     }
 }
 
-LONG SimulatedDevice::CrossbarRelatedPin(bool input, LONG index) {
+LONG SimulatedDevice::CrossbarRelatedPin(bool input, LONG index)
+{
     if (input)
         return index == 0 ? 1 : index == 1 ? 0 : -1;
     return index == 0 ? 1 : index == 1 ? 0 : -1;
 }
 
-HRESULT SimulatedDevice::CanRoute(LONG output, LONG input) const {
+HRESULT SimulatedDevice::CanRoute(LONG output, LONG input) const
+{
     if (output < 0 || output >= kCrossbarOutputs || input < 0 || input >= kCrossbarInputs)
         return S_FALSE;
     return IsVideoPin(false, output) == IsVideoPin(true, input) ? S_OK : S_FALSE;
 }
 
-HRESULT SimulatedDevice::Route(LONG output, LONG input) {
+HRESULT SimulatedDevice::Route(LONG output, LONG input)
+{
     HRESULT hr = S_OK;
     if (CanRoute(output, input) != S_OK)
         hr = E_INVALIDARG;
@@ -151,20 +171,23 @@ HRESULT SimulatedDevice::Route(LONG output, LONG input) {
     return hr;
 }
 
-LONG SimulatedDevice::RoutedTo(LONG output) const {
+LONG SimulatedDevice::RoutedTo(LONG output) const
+{
     return output >= 0 && output < kCrossbarOutputs ? routes_[output].load() : -1;
 }
 
 //--------------------------------------------------------------------------
 // Unplugging, frames, records
 
-bool SimulatedDevice::RefreshUnplugged() {
+bool SimulatedDevice::RefreshUnplugged()
+{
     const bool unplugged = IsStandInUnplugged(config_.name);
     unplugged_.store(unplugged);
     return unplugged;
 }
 
-DemoPictureControls SimulatedDevice::PictureControls() {
+DemoPictureControls SimulatedDevice::PictureControls()
+{
     DemoPictureControls controls;
     for (int32_t i = 0; i < kDemoProcAmpCount; ++i)
         controls.procAmp[i] = procAmp_[i].load();
@@ -174,12 +197,16 @@ DemoPictureControls SimulatedDevice::PictureControls() {
     return controls;
 }
 
-void SimulatedDevice::Record(const std::string& line) { AppendStandInRecord(config_.name, line); }
+void SimulatedDevice::Record(const std::string& line)
+{
+    AppendStandInRecord(config_.name, line);
+}
 
 //--------------------------------------------------------------------------
 // Directory
 
-std::shared_ptr<SimulatedDevice> FindSimulatedDevice(const std::string& friendlyName) {
+std::shared_ptr<SimulatedDevice> FindSimulatedDevice(const std::string& friendlyName)
+{
     for (const StandInConfig& config : ReadStandInConfigs()) {
         if (config.ListedName() == friendlyName)
             return DeviceFor(config);
@@ -187,7 +214,8 @@ std::shared_ptr<SimulatedDevice> FindSimulatedDevice(const std::string& friendly
     return nullptr;
 }
 
-std::shared_ptr<SimulatedDevice> DefaultSimulatedDevice(bool hd) {
+std::shared_ptr<SimulatedDevice> DefaultSimulatedDevice(bool hd)
+{
     for (const StandInConfig& config : ReadStandInConfigs()) {
         if ((config.kind == StandInKind::Hd) == hd)
             return DeviceFor(config);
@@ -195,7 +223,8 @@ std::shared_ptr<SimulatedDevice> DefaultSimulatedDevice(bool hd) {
     return DeviceFor(hd ? HdStandIn() : DefaultDemoStandIn());
 }
 
-std::shared_ptr<SimulatedDevice> FindDeviceByCrossbarName(const std::string& crossbarName) {
+std::shared_ptr<SimulatedDevice> FindDeviceByCrossbarName(const std::string& crossbarName)
+{
     for (const StandInConfig& config : ReadStandInConfigs()) {
         if (config.kind == StandInKind::Dazzle && config.crossbarName == crossbarName)
             return DeviceFor(config);
@@ -203,7 +232,8 @@ std::shared_ptr<SimulatedDevice> FindDeviceByCrossbarName(const std::string& cro
     return nullptr;
 }
 
-HRESULT ReadFriendlyName(IPropertyBag* bag, IErrorLog* log, std::string& name) {
+HRESULT ReadFriendlyName(IPropertyBag* bag, IErrorLog* log, std::string& name)
+{
     VARIANT value;
     ::VariantInit(&value);
     value.vt = VT_BSTR;

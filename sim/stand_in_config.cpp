@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <cctype>
 
-const char* StandInKindName(StandInKind kind) {
+const char* StandInKindName(StandInKind kind)
+{
     switch (kind) {
-    case StandInKind::Demo: return "demo";
-    case StandInKind::Dazzle: return "dazzle";
-    case StandInKind::Hd: return "hd";
+    case StandInKind::Demo:
+        return "demo";
+    case StandInKind::Dazzle:
+        return "dazzle";
+    case StandInKind::Hd:
+        return "hd";
     }
     return "demo";
 }
 
-std::optional<StandInKind> ParseStandInKind(const std::string& text) {
+std::optional<StandInKind> ParseStandInKind(const std::string& text)
+{
     std::string lower = text;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -23,11 +28,18 @@ std::optional<StandInKind> ParseStandInKind(const std::string& text) {
     return std::nullopt;
 }
 
-StandInConfig DefaultDemoStandIn() { return StandInFromPreset(DevicePreset::Nomad); }
+StandInConfig DefaultDemoStandIn()
+{
+    return StandInFromPreset(DevicePreset::Nomad);
+}
 
-std::vector<StandInConfig> DefaultStandInConfigs() { return {DefaultDemoStandIn()}; }
+std::vector<StandInConfig> DefaultStandInConfigs()
+{
+    return {DefaultDemoStandIn()};
+}
 
-StandInConfig StandInFromPreset(DevicePreset preset) {
+StandInConfig StandInFromPreset(DevicePreset preset)
+{
     const BridgeConfig bridge = MakeBridgeConfig(preset);
     StandInConfig config;
     config.name = FriendlyName(preset);
@@ -43,7 +55,8 @@ StandInConfig StandInFromPreset(DevicePreset preset) {
     return config;
 }
 
-StandInConfig HdStandIn() {
+StandInConfig HdStandIn()
+{
     StandInConfig config;
     config.name = "HD Capture Source";
     config.kind = StandInKind::Hd;
@@ -55,7 +68,8 @@ StandInConfig HdStandIn() {
     return config;
 }
 
-BridgeConfig MakeBridgeConfig(const StandInConfig& config) {
+BridgeConfig MakeBridgeConfig(const StandInConfig& config)
+{
     BridgeConfig bridge;
     bridge.vendorId = config.vendorId;
     bridge.productId = config.productId;

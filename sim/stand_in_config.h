@@ -40,8 +40,8 @@ struct StandInConfig {
     uint16_t vendorId = 0xEB1A;
     uint16_t productId = 0xFE02;
     bool hasEeprom = true;
-    uint32_t chipCode = 0x12;        // property 0x101C without EEPROM
-    uint32_t bridgeRegister = 0;     // property 0x1000 without EEPROM
+    uint32_t chipCode = 0x12;          // property 0x101C without EEPROM
+    uint32_t bridgeRegister = 0;       // property 0x1000 without EEPROM
     uint8_t controllerAddress = 0x60;  // 0: no camera controller
     // The controller's power word (registers 0x21..0x24).
     uint32_t powerWord = 0x00000003;

@@ -18,48 +18,51 @@ constexpr wchar_t kNextValue[] = L"Next";
 // numbers are not handed out twice.
 std::mutex g_recordsLock;
 
-std::wstring SubKey(const wchar_t* parent, const std::string& name) {
+std::wstring SubKey(const wchar_t* parent, const std::string& name)
+{
     return std::wstring(parent) + L"\\" + WidenUtf8(name);
 }
 
-bool ReadDword(HKEY key, const wchar_t* name, DWORD& value) {
+bool ReadDword(HKEY key, const wchar_t* name, DWORD& value)
+{
     DWORD type = 0;
     DWORD data = 0;
     DWORD size = sizeof data;
-    if (::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) !=
-            ERROR_SUCCESS ||
+    if (::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS ||
         type != REG_DWORD)
         return false;
     value = data;
     return true;
 }
 
-bool ReadString(HKEY key, const wchar_t* name, std::wstring& value) {
+bool ReadString(HKEY key, const wchar_t* name, std::wstring& value)
+{
     DWORD type = 0;
     DWORD size = 0;
     if (::RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ))
         return false;
     std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
-    if (::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) !=
-        ERROR_SUCCESS)
+    if (::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) != ERROR_SUCCESS)
         return false;
     text.resize(wcsnlen(text.c_str(), text.size()));
     value = text;
     return true;
 }
 
-LONG WriteDword(HKEY key, const wchar_t* name, DWORD value) {
-    return ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                            sizeof value);
+LONG WriteDword(HKEY key, const wchar_t* name, DWORD value)
+{
+    return ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
 
-LONG WriteString(HKEY key, const wchar_t* name, const std::wstring& value) {
+LONG WriteString(HKEY key, const wchar_t* name, const std::wstring& value)
+{
     return ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                             static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
 
-StandInConfig ReadInstance(HKEY key, const std::wstring& keyName) {
+StandInConfig ReadInstance(HKEY key, const std::wstring& keyName)
+{
     StandInConfig config;
     config.name = NarrowUtf8(keyName);
     std::wstring text;
@@ -106,7 +109,8 @@ StandInConfig ReadInstance(HKEY key, const std::wstring& keyName) {
     return config;
 }
 
-LONG WriteInstance(HKEY key, const StandInConfig& config) {
+LONG WriteInstance(HKEY key, const StandInConfig& config)
+{
     LONG status = ERROR_SUCCESS;
     auto keep = [&status](LONG result) {
         if (status == ERROR_SUCCESS)
@@ -130,20 +134,21 @@ LONG WriteInstance(HKEY key, const StandInConfig& config) {
     return status;
 }
 
-std::vector<std::wstring> SubKeyNames(HKEY key) {
+std::vector<std::wstring> SubKeyNames(HKEY key)
+{
     std::vector<std::wstring> names;
     wchar_t name[256];
     for (DWORD index = 0;; ++index) {
         DWORD length = ARRAYSIZE(name);
-        if (::RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS)
+        if (::RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         names.emplace_back(name, length);
     }
     return names;
 }
 
-HRESULT DeleteTree(const std::wstring& path) {
+HRESULT DeleteTree(const std::wstring& path)
+{
     const LONG status = ::RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
     if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND)
         return S_OK;
@@ -155,42 +160,41 @@ HRESULT DeleteTree(const std::wstring& path) {
 //--------------------------------------------------------------------------
 // Text
 
-std::wstring WidenUtf8(const std::string& text) {
+std::wstring WidenUtf8(const std::string& text)
+{
     if (text.empty())
         return {};
-    const int length =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
     if (length > 0)
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                              length);
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
     return wide;
 }
 
-std::string NarrowUtf8(const std::wstring& text) {
+std::string NarrowUtf8(const std::wstring& text)
+{
     if (text.empty())
         return {};
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                             nullptr, 0, nullptr, nullptr);
+    const int length =
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string narrow(static_cast<size_t>(std::max(length, 0)), '\0');
     if (length > 0)
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
-                              length, nullptr, nullptr);
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
+                              nullptr);
     return narrow;
 }
 
 //--------------------------------------------------------------------------
 // Configuration
 
-std::vector<StandInConfig> ReadStandInConfigs() {
+std::vector<StandInConfig> ReadStandInConfigs()
+{
     std::vector<StandInConfig> configs;
     UniqueRegKey instances;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kInstancesKey, 0, KEY_READ, instances.Put()) ==
-        ERROR_SUCCESS) {
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kInstancesKey, 0, KEY_READ, instances.Put()) == ERROR_SUCCESS) {
         for (const std::wstring& name : SubKeyNames(instances.Get())) {
             UniqueRegKey key;
-            if (::RegOpenKeyExW(instances.Get(), name.c_str(), 0, KEY_READ, key.Put()) ==
-                ERROR_SUCCESS)
+            if (::RegOpenKeyExW(instances.Get(), name.c_str(), 0, KEY_READ, key.Put()) == ERROR_SUCCESS)
                 configs.push_back(ReadInstance(key.Get(), name));
         }
     }
@@ -199,15 +203,16 @@ std::vector<StandInConfig> ReadStandInConfigs() {
     return configs;
 }
 
-bool HasStandInConfiguration() {
+bool HasStandInConfiguration()
+{
     UniqueRegKey instances;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kInstancesKey, 0, KEY_READ, instances.Put()) !=
-        ERROR_SUCCESS)
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kInstancesKey, 0, KEY_READ, instances.Put()) != ERROR_SUCCESS)
         return false;
     return !SubKeyNames(instances.Get()).empty();
 }
 
-HRESULT WriteStandInConfigs(const std::vector<StandInConfig>& configs) {
+HRESULT WriteStandInConfigs(const std::vector<StandInConfig>& configs)
+{
     const HRESULT hr = DeleteTree(kInstancesKey);
     if (FAILED(hr))
         return hr;
@@ -219,7 +224,8 @@ HRESULT WriteStandInConfigs(const std::vector<StandInConfig>& configs) {
     return S_OK;
 }
 
-HRESULT WriteStandInConfig(const StandInConfig& config) {
+HRESULT WriteStandInConfig(const StandInConfig& config)
+{
     if (config.name.empty())
         return E_INVALIDARG;
     const std::wstring path = SubKey(kInstancesKey, config.name);
@@ -229,38 +235,41 @@ HRESULT WriteStandInConfig(const StandInConfig& config) {
     if (FAILED(hr))
         return hr;
     UniqueRegKey key;
-    LONG status = ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0,
-                                    KEY_READ | KEY_WRITE, nullptr, key.Put(), nullptr);
+    LONG status = ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                                    key.Put(), nullptr);
     if (status == ERROR_SUCCESS)
         status = WriteInstance(key.Get(), config);
     return HRESULT_FROM_WIN32(status);
 }
 
-HRESULT SetStandInUnplugged(const std::string& name, bool unplugged) {
+HRESULT SetStandInUnplugged(const std::string& name, bool unplugged)
+{
     UniqueRegKey key;
-    LONG status = ::RegCreateKeyExW(HKEY_CURRENT_USER, SubKey(kInstancesKey, name).c_str(), 0,
-                                    nullptr, 0, KEY_WRITE, nullptr, key.Put(), nullptr);
+    LONG status = ::RegCreateKeyExW(HKEY_CURRENT_USER, SubKey(kInstancesKey, name).c_str(), 0, nullptr, 0, KEY_WRITE,
+                                    nullptr, key.Put(), nullptr);
     if (status == ERROR_SUCCESS)
         status = WriteDword(key.Get(), L"Unplugged", unplugged ? 1 : 0);
     return HRESULT_FROM_WIN32(status);
 }
 
-bool IsStandInUnplugged(const std::string& name) {
+bool IsStandInUnplugged(const std::string& name)
+{
     DWORD value = 0;
     DWORD size = sizeof value;
-    const LONG status = ::RegGetValueW(HKEY_CURRENT_USER, SubKey(kInstancesKey, name).c_str(),
-                                       L"Unplugged", RRF_RT_REG_DWORD, nullptr, &value, &size);
+    const LONG status = ::RegGetValueW(HKEY_CURRENT_USER, SubKey(kInstancesKey, name).c_str(), L"Unplugged",
+                                       RRF_RT_REG_DWORD, nullptr, &value, &size);
     return status == ERROR_SUCCESS && value != 0;
 }
 
 //--------------------------------------------------------------------------
 // Records
 
-HRESULT AppendStandInRecord(const std::string& name, const std::string& line) {
+HRESULT AppendStandInRecord(const std::string& name, const std::string& line)
+{
     std::lock_guard lock(g_recordsLock);
     UniqueRegKey key;
-    LONG status = ::RegCreateKeyExW(HKEY_CURRENT_USER, SubKey(kRecordsKey, name).c_str(), 0,
-                                    nullptr, 0, KEY_READ | KEY_WRITE, nullptr, key.Put(), nullptr);
+    LONG status = ::RegCreateKeyExW(HKEY_CURRENT_USER, SubKey(kRecordsKey, name).c_str(), 0, nullptr, 0,
+                                    KEY_READ | KEY_WRITE, nullptr, key.Put(), nullptr);
     if (status != ERROR_SUCCESS)
         return HRESULT_FROM_WIN32(status);
     DWORD next = 0;
@@ -274,11 +283,11 @@ HRESULT AppendStandInRecord(const std::string& name, const std::string& line) {
     return HRESULT_FROM_WIN32(status);
 }
 
-std::vector<std::string> ReadStandInRecordLines(const std::string& name) {
+std::vector<std::string> ReadStandInRecordLines(const std::string& name)
+{
     std::vector<std::string> lines;
     UniqueRegKey key;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, SubKey(kRecordsKey, name).c_str(), 0, KEY_READ,
-                        key.Put()) != ERROR_SUCCESS)
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, SubKey(kRecordsKey, name).c_str(), 0, KEY_READ, key.Put()) != ERROR_SUCCESS)
         return lines;
     DWORD next = 0;
     ReadDword(key.Get(), kNextValue, next);
@@ -293,14 +302,16 @@ std::vector<std::string> ReadStandInRecordLines(const std::string& name) {
     return lines;
 }
 
-StandInRecords ReadStandInRecords(const std::string& name) {
+StandInRecords ReadStandInRecords(const std::string& name)
+{
     StandInRecords records;
     for (const std::string& line : ReadStandInRecordLines(name))
         ParseRecordLine(line, records);
     return records;
 }
 
-HRESULT ResetStandInRecords(const std::string& name) {
+HRESULT ResetStandInRecords(const std::string& name)
+{
     std::lock_guard lock(g_recordsLock);
     return DeleteTree(name.empty() ? std::wstring(kRecordsKey) : SubKey(kRecordsKey, name));
 }
@@ -308,7 +319,8 @@ HRESULT ResetStandInRecords(const std::string& name) {
 //--------------------------------------------------------------------------
 // Registration
 
-HRESULT RegisterStandInDevices(const wchar_t* dllPath) {
+HRESULT RegisterStandInDevices(const wchar_t* dllPath)
+{
     std::wstring path;
     if (dllPath) {
         path = dllPath;
@@ -319,8 +331,7 @@ HRESULT RegisterStandInDevices(const wchar_t* dllPath) {
             return E_FAIL;
         path.assign(exe, length);
         const size_t slash = path.find_last_of(L"\\/");
-        path = (slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1)) +
-               L"OrvelDemoDevices.dll";
+        path = (slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1)) + L"OrvelDemoDevices.dll";
     }
     HMODULE module = ::LoadLibraryW(path.c_str());
     if (!module)

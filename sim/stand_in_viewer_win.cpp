@@ -24,12 +24,14 @@ namespace dshow = orvel::dshow;
 
 namespace {
 
-void Fail(const wchar_t* what, HRESULT hr) {
+void Fail(const wchar_t* what, HRESULT hr)
+{
     std::fwprintf(stderr, L"orvel-stand-in-viewer: %ls failed: 0x%08lX\n", what, static_cast<unsigned long>(hr));
 }
 
 // The format the program would choose.
-void ChooseFormat(IPin* pin, bool hd) {
+void ChooseFormat(IPin* pin, bool hd)
+{
     ComPtr<IAMStreamConfig> config;
     if (FAILED(pin->QueryInterface(IID_PPV_ARGS(&config))))
         return;
@@ -41,9 +43,9 @@ void ChooseFormat(IPin* pin, bool hd) {
         VIDEO_STREAM_CONFIG_CAPS caps{};
         if (config->GetStreamCaps(i, &mt, reinterpret_cast<BYTE*>(&caps)) != S_OK)
             continue;
-        const bool wanted = hd ? caps.MaxOutputSize.cx == 1280 && caps.MaxOutputSize.cy == 720 &&
-                                     caps.MinFrameInterval == 166666
-                               : caps.MaxOutputSize.cx == 640;
+        const bool wanted =
+            hd ? caps.MaxOutputSize.cx == 1280 && caps.MaxOutputSize.cy == 720 && caps.MinFrameInterval == 166666
+               : caps.MaxOutputSize.cx == 640;
         if (wanted)
             config->SetFormat(mt);
         dshow::DeleteMediaType(mt);
@@ -54,7 +56,8 @@ void ChooseFormat(IPin* pin, bool hd) {
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
+int wmain(int argc, wchar_t** argv)
+{
     std::wstring prefix;
     bool vmr9 = false;
     DWORD seconds = 0;
@@ -112,7 +115,8 @@ int wmain(int argc, wchar_t** argv) {
             } else {
                 // mingw-w64 10 declares no uuid for the control.h interfaces,
                 // so they are queried by their IID_ symbols.
-                if (SUCCEEDED(graph->QueryInterface(IID_IVideoWindow, reinterpret_cast<void**>(window.GetAddressOf())))) {
+                if (SUCCEEDED(
+                        graph->QueryInterface(IID_IVideoWindow, reinterpret_cast<void**>(window.GetAddressOf())))) {
                     const std::wstring caption = L"Orvel stand-in: " + name;
                     BSTR text = ::SysAllocString(caption.c_str());
                     window->put_Caption(text);

@@ -158,7 +158,8 @@ HRESULT CAllocator::DrawFrame(VMR9PresentationInfo* info)
     // first computed when the graph is built, before the renderer has
     // allocated), the whole frame goes over the whole camera window.
     if (geometry.sourceRect.Width() <= 0 || geometry.sourceRect.Height() <= 0)
-        geometry.sourceRect = {0, 0, static_cast<int32_t>(videoWidth_.load()), static_cast<int32_t>(videoHeight_.load())};
+        geometry.sourceRect = {0, 0, static_cast<int32_t>(videoWidth_.load()),
+                               static_cast<int32_t>(videoHeight_.load())};
     if (geometry.destRect.Width() <= 0 || geometry.destRect.Height() <= 0) {
         const Rect camera = owner_ && owner_->splitState ? owner_->splitState->cameraWindowRect : Rect{};
         geometry.destRect = {0, 0, camera.Width(), camera.Height()};

@@ -30,8 +30,7 @@ public:
     ~CAllocator() override;
 
     // IVMRSurfaceAllocator9
-    HRESULT STDMETHODCALLTYPE InitializeDevice(DWORD_PTR userId, VMR9AllocationInfo* info,
-                                               DWORD* buffers) override;
+    HRESULT STDMETHODCALLTYPE InitializeDevice(DWORD_PTR userId, VMR9AllocationInfo* info, DWORD* buffers) override;
     HRESULT STDMETHODCALLTYPE TerminateDevice(DWORD_PTR userId) override;
     HRESULT STDMETHODCALLTYPE GetSurface(DWORD_PTR userId, DWORD index, DWORD flags,
                                          IDirect3DSurface9** surface) override;

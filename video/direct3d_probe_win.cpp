@@ -14,8 +14,7 @@ public:
     HiddenWindow()
         : window_(::CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 16, 16, nullptr, nullptr,
                                     ::GetModuleHandleW(nullptr), nullptr))
-    {
-    }
+    {}
     ~HiddenWindow()
     {
         if (window_)
@@ -52,6 +51,5 @@ HRESULT ProbeDirect3DDevice()
     parameters.hDeviceWindow = window.Get();
     ComPtr<IDirect3DDevice9> device;
     return direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window.Get(),
-                                  D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE, &parameters,
-                                  &device);
+                                  D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE, &parameters, &device);
 }

@@ -21,7 +21,8 @@ inline constexpr IID IID_IHdCaptureSourcePrivate = {
     0x60f58a81, 0xa387, 0x4922, {0xaa, 0xac, 0x99, 0x8b, 0xd9, 0xfb, 0xe1, 0xaa}};
 
 MIDL_INTERFACE("60F58A81-A387-4922-AAAC-998BD9FBE1AA")
-IHdCaptureSourcePrivate : public IUnknown {
+IHdCaptureSourcePrivate : public IUnknown
+{
     virtual HRESULT STDMETHODCALLTYPE Unused04(DWORD, DWORD, DWORD) = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused05(DWORD, DWORD, DWORD) = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused06(DWORD, DWORD, DWORD) = 0;

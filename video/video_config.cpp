@@ -30,8 +30,7 @@ bool IsQuarterTurnApart(uint8_t a, uint8_t b)
 
 }  // namespace
 
-VideoConfiguration ChooseConfiguration(const VideoConfiguration& wanted,
-                                       const ConfigurationInputs& in)
+VideoConfiguration ChooseConfiguration(const VideoConfiguration& wanted, const ConfigurationInputs& in)
 {
     VideoConfiguration out = wanted;
     out.magnifierKind = AvailableMagnifier(in);
@@ -47,11 +46,9 @@ VideoConfiguration ChooseConfiguration(const VideoConfiguration& wanted,
             } else if (in.acceleratedVideoRenderer == 2) {
                 out.rendererKind = RendererKind::Vmr9Windowed;
             } else {
-                out.rendererKind =
-                    in.hdSource ? RendererKind::Vmr7Windowed : RendererKind::Vmr9Windowed;
+                out.rendererKind = in.hdSource ? RendererKind::Vmr7Windowed : RendererKind::Vmr9Windowed;
             }
-            out.deinterlace = hardwareDeinterlacing &&
-                                      out.rendererKind == RendererKind::Vmr9Windowed &&
+            out.deinterlace = hardwareDeinterlacing && out.rendererKind == RendererKind::Vmr9Windowed &&
                                       IsUprightOrUpsideDown(out.rotation)
                                   ? DeinterlaceMode::ByRenderer
                                   : DeinterlaceMode::ByDevice;
@@ -67,9 +64,8 @@ VideoConfiguration ChooseConfiguration(const VideoConfiguration& wanted,
         out.accelerated = in.windowsMajorVersion < kFirstPresenterWindowsVersion;
         if (out.accelerated) {
             out.rendererKind = RendererKind::Vmr9Windowless;
-            out.deinterlace = hardwareDeinterlacing && IsUprightOrUpsideDown(out.rotation)
-                                  ? DeinterlaceMode::ByRenderer
-                                  : DeinterlaceMode::ByDevice;
+            out.deinterlace = hardwareDeinterlacing && IsUprightOrUpsideDown(out.rotation) ? DeinterlaceMode::ByRenderer
+                                                                                           : DeinterlaceMode::ByDevice;
         } else {
             out.rendererKind = RendererKind::Vmr9Renderless;
             out.deinterlace = DeinterlaceMode::ByDevice;
@@ -99,8 +95,7 @@ VideoConfiguration WithClassicRenderer(const VideoConfiguration& configuration, 
     return out;
 }
 
-RebuildDecision GetRebuildMode(const VideoConfiguration& wanted,
-                               const ConfigurationInEffect& inEffect, bool graphBuilt)
+RebuildDecision GetRebuildMode(const VideoConfiguration& wanted, const ConfigurationInEffect& inEffect, bool graphBuilt)
 {
     if (!inEffect.valid) {
         return {RebuildMode::Full, false};
@@ -117,8 +112,7 @@ RebuildDecision GetRebuildMode(const VideoConfiguration& wanted,
     // deinterlaces, so only a change to or from ByRenderer touches the format.
     RebuildMode candidate = RebuildMode::None;
     if (wanted.deinterlace != current.deinterlace &&
-        (wanted.deinterlace == DeinterlaceMode::ByRenderer ||
-         current.deinterlace == DeinterlaceMode::ByRenderer)) {
+        (wanted.deinterlace == DeinterlaceMode::ByRenderer || current.deinterlace == DeinterlaceMode::ByRenderer)) {
         candidate = RebuildMode::Reconnect;
     }
 

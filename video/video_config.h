@@ -44,12 +44,12 @@ struct ConfigurationInEffect {
 // fields are the split-screen record's, read after ZoomText detection has
 // been refreshed into it.
 struct ConfigurationInputs {
-    int32_t zoomTextVersion = 0;     // 904 stands for 9.04; 0 when not running
-    uint32_t zoomTextEnabled = 0;    // non-zero while ZoomText magnifies
-    bool bridgePresent = false;      // a Vantor magnifier answered through the bridge
+    int32_t zoomTextVersion = 0;         // 904 stands for 9.04; 0 when not running
+    uint32_t zoomTextEnabled = 0;        // non-zero while ZoomText magnifies
+    bool bridgePresent = false;          // a Vantor magnifier answered through the bridge
     int32_t splitPosition = kSplitNone;  // 0 or less: no split screen
     uint32_t windowsMajorVersion = 5;
-    bool hdSource = false;           // the capture source is the HD capture filter
+    bool hdSource = false;                  // the capture source is the HD capture filter
     uint32_t acceleratedVideoRenderer = 0;  // setting "AcceleratedVideoRenderer"
     uint32_t noHardwareDeinterlacing = 0;   // setting "NoHardwareDeinterlacing"
     // False on a PC where Direct3D gives no device, or once an accelerated
@@ -97,8 +97,7 @@ struct RebuildDecision {
 // - without acceleration available every kind becomes the classic renderer
 //   (WithClassicRenderer); the user's acceleration choice and the magnifier
 //   kind stay as chosen, so the next run tries acceleration again.
-VideoConfiguration ChooseConfiguration(const VideoConfiguration& wanted,
-                                       const ConfigurationInputs& inputs);
+VideoConfiguration ChooseConfiguration(const VideoConfiguration& wanted, const ConfigurationInputs& inputs);
 
 // `configuration` with the classic renderer in place of its renderer, and
 // the deinterlacing that renderer needs (the camera deinterlaces; the HD
@@ -124,8 +123,8 @@ constexpr bool IsAcceleratedKind(RendererKind kind)
 // while the graph is not built (a failed build or rebuild left it empty or
 // unfinished) they become Full; a graph that is not built and needs no
 // change stays as it is until something changes.
-RebuildDecision GetRebuildMode(const VideoConfiguration& wanted,
-                               const ConfigurationInEffect& inEffect, bool graphBuilt);
+RebuildDecision GetRebuildMode(const VideoConfiguration& wanted, const ConfigurationInEffect& inEffect,
+                               bool graphBuilt);
 
 //--------------------------------------------------------------------------
 // Commands

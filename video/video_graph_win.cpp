@@ -6,6 +6,7 @@
 
 using Microsoft::WRL::ComPtr;
 
+// clang-format off
 const ColourPair kColourPairs[kColourCombinationCount] = {
     {{16, 128, 128}, {235, 128, 128}},  // black and white
     {{16, 128, 128}, {82, 90, 240}},    // black and red
@@ -16,6 +17,7 @@ const ColourPair kColourPairs[kColourCombinationCount] = {
     {{16, 128, 128}, {107, 202, 222}},  // black and magenta
     {{41, 240, 110}, {210, 16, 146}},   // blue and yellow
 };
+// clang-format on
 
 VideoGraph::VideoGraph() = default;
 
@@ -43,8 +45,7 @@ ComPtr<IPin> VideoGraph::FindPin(IBaseFilter* filter, bool input)
     return orvel::dshow::FirstPin(filter, input ? PINDIR_INPUT : PINDIR_OUTPUT);
 }
 
-HRESULT VideoGraph::AddFilterByClsid(IGraphBuilder* graph, REFCLSID clsid, const wchar_t* name,
-                                     IBaseFilter** filter)
+HRESULT VideoGraph::AddFilterByClsid(IGraphBuilder* graph, REFCLSID clsid, const wchar_t* name, IBaseFilter** filter)
 {
     if (!graph || !filter)
         return E_POINTER;
@@ -86,14 +87,14 @@ std::wstring VideoGraph::SourceName() const
 //---------------------------------------------------------------------------
 // Building
 
-
 void VideoGraph::ChooseCaptureFormat(IPin* sourceOutput, bool hdSource)
 {
     ComPtr<IAMStreamConfig> config;
     if (FAILED(sourceOutput->QueryInterface(IID_PPV_ARGS(&config))))
         return;
     int count = 0, size = 0;
-    if (FAILED(config->GetNumberOfCapabilities(&count, &size)) || size < static_cast<int>(sizeof(VIDEO_STREAM_CONFIG_CAPS)))
+    if (FAILED(config->GetNumberOfCapabilities(&count, &size)) ||
+        size < static_cast<int>(sizeof(VIDEO_STREAM_CONFIG_CAPS)))
         return;
     std::vector<BYTE> caps(static_cast<size_t>(size));
     for (int index = 0; index < count; ++index) {
@@ -168,7 +169,8 @@ OpResult VideoGraph::BuildSteps(const std::wstring& inputFilter, HWND target, Sp
     ChooseCaptureFormat(sourceOutput.Get(), hdSource);
 
     // 6. Our video filter and its settings block.
-    hr = AddFilterByClsid(graph_.Get(), CLSID_OrvelVideoFilter, kOrvelVideoFilterName, filter_.ReleaseAndGetAddressOf());
+    hr =
+        AddFilterByClsid(graph_.Get(), CLSID_OrvelVideoFilter, kOrvelVideoFilterName, filter_.ReleaseAndGetAddressOf());
     RETURN_OP_IF_FAILED(hr, IDS_NO_VIDEO_FILTER);
     if (SUCCEEDED(filter_.As(&filterControl_)))
         filterControl_->GetSettingsBlock(&settingsBlock_);

@@ -133,8 +133,7 @@ public:
     // The filter's first pin of the direction, or null.
     static Microsoft::WRL::ComPtr<IPin> FindPin(IBaseFilter* filter, bool input);
     // Creates a filter in process and adds it to the graph under `name`.
-    static HRESULT AddFilterByClsid(IGraphBuilder* graph, REFCLSID clsid, const wchar_t* name,
-                                    IBaseFilter** filter);
+    static HRESULT AddFilterByClsid(IGraphBuilder* graph, REFCLSID clsid, const wchar_t* name, IBaseFilter** filter);
 
     //--- Wanted configuration and the view's picture values
 

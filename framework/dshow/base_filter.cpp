@@ -232,16 +232,14 @@ HRESULT STDMETHODCALLTYPE CBasePin::Connect(IPin* receivePin, const AM_MEDIA_TYP
     if (SUCCEEDED(EnumMediaTypes(&ours)) && TryMediaTypes(receivePin, mt, ours.Get()) == S_OK)
         return S_OK;
     ComPtr<IEnumMediaTypes> theirs;
-    if (SUCCEEDED(receivePin->EnumMediaTypes(&theirs)) &&
-        TryMediaTypes(receivePin, mt, theirs.Get()) == S_OK)
+    if (SUCCEEDED(receivePin->EnumMediaTypes(&theirs)) && TryMediaTypes(receivePin, mt, theirs.Get()) == S_OK)
         return S_OK;
 
     BreakConnect();
     return VFW_E_NO_ACCEPTABLE_TYPES;
 }
 
-HRESULT CBasePin::TryMediaTypes(IPin* receivePin, const AM_MEDIA_TYPE* pattern,
-                                IEnumMediaTypes* types)
+HRESULT CBasePin::TryMediaTypes(IPin* receivePin, const AM_MEDIA_TYPE* pattern, IEnumMediaTypes* types)
 {
     AM_MEDIA_TYPE* mt = nullptr;
     while (types->Next(1, &mt, nullptr) == S_OK) {
@@ -381,11 +379,23 @@ HRESULT STDMETHODCALLTYPE CBasePin::EnumMediaTypes(IEnumMediaTypes** types)
     return CreateMediaTypeEnumerator(this, 0, types);
 }
 
-HRESULT STDMETHODCALLTYPE CBasePin::QueryInternalConnections(IPin**, ULONG*) { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE CBasePin::QueryInternalConnections(IPin**, ULONG*)
+{
+    return E_NOTIMPL;
+}
 
-HRESULT STDMETHODCALLTYPE CBasePin::EndOfStream() { return E_UNEXPECTED; }
-HRESULT STDMETHODCALLTYPE CBasePin::BeginFlush() { return E_UNEXPECTED; }
-HRESULT STDMETHODCALLTYPE CBasePin::EndFlush() { return E_UNEXPECTED; }
+HRESULT STDMETHODCALLTYPE CBasePin::EndOfStream()
+{
+    return E_UNEXPECTED;
+}
+HRESULT STDMETHODCALLTYPE CBasePin::BeginFlush()
+{
+    return E_UNEXPECTED;
+}
+HRESULT STDMETHODCALLTYPE CBasePin::EndFlush()
+{
+    return E_UNEXPECTED;
+}
 
 HRESULT STDMETHODCALLTYPE CBasePin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate)
 {
@@ -395,7 +405,10 @@ HRESULT STDMETHODCALLTYPE CBasePin::NewSegment(REFERENCE_TIME start, REFERENCE_T
     return S_OK;
 }
 
-HRESULT CBasePin::GetMediaType(int, CMediaType*) { return VFW_S_NO_MORE_ITEMS; }
+HRESULT CBasePin::GetMediaType(int, CMediaType*)
+{
+    return VFW_S_NO_MORE_ITEMS;
+}
 
 HRESULT CBasePin::SetMediaType(const AM_MEDIA_TYPE* mt)
 {
@@ -410,23 +423,44 @@ HRESULT CBasePin::CheckConnect(IPin* peer)
     return peerDirection == direction_ ? VFW_E_INVALID_DIRECTION : S_OK;
 }
 
-HRESULT CBasePin::CompleteConnect(IPin*) { return S_OK; }
-HRESULT CBasePin::BreakConnect() { return S_OK; }
-HRESULT CBasePin::Active() { return S_OK; }
-HRESULT CBasePin::Inactive() { return S_OK; }
-HRESULT CBasePin::Run(REFERENCE_TIME) { return S_OK; }
+HRESULT CBasePin::CompleteConnect(IPin*)
+{
+    return S_OK;
+}
+HRESULT CBasePin::BreakConnect()
+{
+    return S_OK;
+}
+HRESULT CBasePin::Active()
+{
+    return S_OK;
+}
+HRESULT CBasePin::Inactive()
+{
+    return S_OK;
+}
+HRESULT CBasePin::Run(REFERENCE_TIME)
+{
+    return S_OK;
+}
 
 //===========================================================================
 // CBaseOutputPin
 
-CBaseOutputPin::CBaseOutputPin(CBaseFilter* filter, const wchar_t* name)
-    : CBasePin(filter, name, PINDIR_OUTPUT)
-{
-}
+CBaseOutputPin::CBaseOutputPin(CBaseFilter* filter, const wchar_t* name) : CBasePin(filter, name, PINDIR_OUTPUT) {}
 
-HRESULT STDMETHODCALLTYPE CBaseOutputPin::EndOfStream() { return E_UNEXPECTED; }
-HRESULT STDMETHODCALLTYPE CBaseOutputPin::BeginFlush() { return E_UNEXPECTED; }
-HRESULT STDMETHODCALLTYPE CBaseOutputPin::EndFlush() { return E_UNEXPECTED; }
+HRESULT STDMETHODCALLTYPE CBaseOutputPin::EndOfStream()
+{
+    return E_UNEXPECTED;
+}
+HRESULT STDMETHODCALLTYPE CBaseOutputPin::BeginFlush()
+{
+    return E_UNEXPECTED;
+}
+HRESULT STDMETHODCALLTYPE CBaseOutputPin::EndFlush()
+{
+    return E_UNEXPECTED;
+}
 
 HRESULT CBaseOutputPin::CheckConnect(IPin* peer)
 {
@@ -463,8 +497,7 @@ HRESULT CBaseOutputPin::DecideAllocator(IMemInputPin* input)
     }
 
     allocator.Reset();
-    RETURN_IF_FAILED(::CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER,
-                                        IID_IMemAllocator,
+    RETURN_IF_FAILED(::CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER, IID_IMemAllocator,
                                         reinterpret_cast<void**>(allocator.GetAddressOf())));
     ALLOCATOR_PROPERTIES props = request;
     RETURN_IF_FAILED(DecideBufferSize(allocator.Get(), &props));
@@ -493,8 +526,8 @@ HRESULT CBaseOutputPin::Inactive()
     return allocator_ ? allocator_->Decommit() : S_OK;
 }
 
-HRESULT CBaseOutputPin::GetDeliveryBuffer(IMediaSample** sample, REFERENCE_TIME* start,
-                                          REFERENCE_TIME* stop, DWORD flags)
+HRESULT CBaseOutputPin::GetDeliveryBuffer(IMediaSample** sample, REFERENCE_TIME* start, REFERENCE_TIME* stop,
+                                          DWORD flags)
 {
     RETURN_HR_IF(E_POINTER, !sample);
     if (!allocator_)
@@ -536,10 +569,8 @@ HRESULT CBaseOutputPin::DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME s
 //===========================================================================
 // CBaseInputPin
 
-CBaseInputPin::CBaseInputPin(CBaseFilter* filter, const wchar_t* name)
-    : PinWithInterfaces(filter, name, PINDIR_INPUT)
-{
-}
+CBaseInputPin::CBaseInputPin(CBaseFilter* filter, const wchar_t* name) : PinWithInterfaces(filter, name, PINDIR_INPUT)
+{}
 
 HRESULT STDMETHODCALLTYPE CBaseInputPin::EndOfStream()
 {
@@ -569,8 +600,7 @@ HRESULT STDMETHODCALLTYPE CBaseInputPin::GetAllocator(IMemAllocator** allocator)
     RETURN_HR_IF(E_POINTER, !allocator);
     CAutoLock lock(Filter()->FilterLock());
     if (!allocator_) {
-        RETURN_IF_FAILED(::CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER,
-                                            IID_IMemAllocator,
+        RETURN_IF_FAILED(::CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER, IID_IMemAllocator,
                                             reinterpret_cast<void**>(allocator_.GetAddressOf())));
     }
     ComPtr<IMemAllocator> copy = allocator_;
@@ -629,8 +659,7 @@ HRESULT STDMETHODCALLTYPE CBaseInputPin::Receive(IMediaSample* sample)
     return OnReceive(sample);
 }
 
-HRESULT STDMETHODCALLTYPE CBaseInputPin::ReceiveMultiple(IMediaSample** samples, long count,
-                                                         long* processed)
+HRESULT STDMETHODCALLTYPE CBaseInputPin::ReceiveMultiple(IMediaSample** samples, long count, long* processed)
 {
     RETURN_HR_IF(E_POINTER, !samples || !processed);
     long done = 0;
@@ -645,7 +674,10 @@ HRESULT STDMETHODCALLTYPE CBaseInputPin::ReceiveMultiple(IMediaSample** samples,
     return hr;
 }
 
-HRESULT STDMETHODCALLTYPE CBaseInputPin::ReceiveCanBlock() { return S_OK; }
+HRESULT STDMETHODCALLTYPE CBaseInputPin::ReceiveCanBlock()
+{
+    return S_OK;
+}
 
 HRESULT CBaseInputPin::BreakConnect()
 {

@@ -42,8 +42,7 @@ private:
 
 }  // namespace
 
-HRESULT GetClassObject(const FactoryTemplate* templates, size_t count, REFCLSID clsid, REFIID riid,
-                       void** ppv)
+HRESULT GetClassObject(const FactoryTemplate* templates, size_t count, REFCLSID clsid, REFIID riid, void** ppv)
 {
     RETURN_HR_IF(E_POINTER, !ppv);
     *ppv = nullptr;
@@ -60,10 +59,12 @@ HRESULT GetClassObject(const FactoryTemplate* templates, size_t count, REFCLSID 
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-HRESULT CanUnloadNow() { return ModuleCanUnload() ? S_OK : S_FALSE; }
+HRESULT CanUnloadNow()
+{
+    return ModuleCanUnload() ? S_OK : S_FALSE;
+}
 
-HRESULT RegisterServers(HMODULE module, const FactoryTemplate* templates, size_t count,
-                        bool registering)
+HRESULT RegisterServers(HMODULE module, const FactoryTemplate* templates, size_t count, bool registering)
 {
     // Registration runs in whatever apartment regsvr32 or an installer
     // gives us; CoUninitialize must not follow a failed CoInitialize
@@ -75,8 +76,7 @@ HRESULT RegisterServers(HMODULE module, const FactoryTemplate* templates, size_t
         if (registering) {
             result = RegisterComClass(module, *t.clsid, t.name, L"Both");
             if (SUCCEEDED(result) && t.registerFilter)
-                result = RegisterFilter(*t.clsid, t.name, t.merit, t.pinCount, t.pins, t.category,
-                                        nullptr);
+                result = RegisterFilter(*t.clsid, t.name, t.merit, t.pinCount, t.pins, t.category, nullptr);
         } else {
             // Both removals run; the first failure is reported.
             HRESULT hr = S_OK;

@@ -7,8 +7,14 @@ LONG g_objects = 0;
 LONG g_locks = 0;
 }  // namespace
 
-void ModuleObjectCreated() { ::InterlockedIncrement(&g_objects); }
-void ModuleObjectDestroyed() { ::InterlockedDecrement(&g_objects); }
+void ModuleObjectCreated()
+{
+    ::InterlockedIncrement(&g_objects);
+}
+void ModuleObjectDestroyed()
+{
+    ::InterlockedDecrement(&g_objects);
+}
 
 void ModuleLock(bool lock)
 {
@@ -20,8 +26,7 @@ void ModuleLock(bool lock)
 
 bool ModuleCanUnload()
 {
-    return ::InterlockedCompareExchange(&g_objects, 0, 0) == 0 &&
-           ::InterlockedCompareExchange(&g_locks, 0, 0) == 0;
+    return ::InterlockedCompareExchange(&g_objects, 0, 0) == 0 && ::InterlockedCompareExchange(&g_locks, 0, 0) == 0;
 }
 
 CUnknown::CUnknown(IUnknown* outer) : owner_(outer ? outer : InnerUnknown()) {}

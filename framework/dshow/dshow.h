@@ -17,7 +17,8 @@
 #define __IAMovieSetup_INTERFACE_DEFINED__
 EXTERN_C const IID IID_IAMovieSetup;
 MIDL_INTERFACE("a3d8cec0-7e5a-11cf-bbc5-00805f6cef20")
-IAMovieSetup : public IUnknown {
+IAMovieSetup : public IUnknown
+{
     virtual HRESULT STDMETHODCALLTYPE Register() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unregister() = 0;
 };

@@ -18,8 +18,7 @@ class CEnumPins final : public com::ComObject<IEnumPins> {
 public:
     CEnumPins(CBaseFilter* filter, ULONG position)
         : filterReference_(filter->GetOwner()), filter_(filter), position_(position)
-    {
-    }
+    {}
 
     HRESULT STDMETHODCALLTYPE Next(ULONG count, IPin** pins, ULONG* fetched) override
     {

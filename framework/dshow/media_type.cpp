@@ -88,7 +88,10 @@ bool MatchesPattern(const AM_MEDIA_TYPE& mt, const AM_MEDIA_TYPE& pattern)
 
 CMediaType::CMediaType() : AM_MEDIA_TYPE{} {}
 
-CMediaType::~CMediaType() { Clear(); }
+CMediaType::~CMediaType()
+{
+    Clear();
+}
 
 CMediaType::CMediaType(CMediaType&& other) noexcept : AM_MEDIA_TYPE(other)
 {
@@ -116,7 +119,10 @@ HRESULT CMediaType::CopyFrom(const AM_MEDIA_TYPE& src)
     return S_OK;
 }
 
-void CMediaType::Clear() { FreeMediaType(*this); }
+void CMediaType::Clear()
+{
+    FreeMediaType(*this);
+}
 
 BYTE* CMediaType::AllocFormat(ULONG size)
 {

@@ -4,7 +4,10 @@
 
 namespace orvel::dshow {
 
-HRESULT STDMETHODCALLTYPE CPersistStream::IsDirty() { return dirty_ ? S_OK : S_FALSE; }
+HRESULT STDMETHODCALLTYPE CPersistStream::IsDirty()
+{
+    return dirty_ ? S_OK : S_FALSE;
+}
 
 HRESULT STDMETHODCALLTYPE CPersistStream::Load(IStream* stream)
 {
@@ -24,8 +27,8 @@ HRESULT STDMETHODCALLTYPE CPersistStream::Save(IStream* stream, BOOL clearDirty)
 {
     RETURN_HR_IF(E_POINTER, !stream);
     const DWORD value = GetSoftwareVersion();
-    const BYTE version[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
-                             static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)};
+    const BYTE version[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
+                             static_cast<BYTE>(value >> 24)};
     RETURN_IF_FAILED(stream->Write(version, sizeof(version), nullptr));
     RETURN_IF_FAILED(WriteToStream(stream));
     if (clearDirty)

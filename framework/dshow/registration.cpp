@@ -60,8 +60,7 @@ HRESULT CreateMapper(ComPtr<IFilterMapper2>& mapper)
 
 }  // namespace
 
-HRESULT RegisterComClass(HMODULE module, REFCLSID clsid, const wchar_t* name,
-                         const wchar_t* threadingModel)
+HRESULT RegisterComClass(HMODULE module, REFCLSID clsid, const wchar_t* name, const wchar_t* threadingModel)
 {
     wchar_t modulePath[MAX_PATH];
     const DWORD length = ::GetModuleFileNameW(module, modulePath, ARRAYSIZE(modulePath));
@@ -71,14 +70,13 @@ HRESULT RegisterComClass(HMODULE module, REFCLSID clsid, const wchar_t* name,
     wchar_t path[64];
     RETURN_IF_FAILED(ClassKeyPath(clsid, path));
     UniqueRegKey classKey;
-    RETURN_IF_FAILED(HRESULT_FROM_WIN32(::RegCreateKeyExW(HKEY_CLASSES_ROOT, path, 0, nullptr, 0,
-                                                          KEY_WRITE, nullptr, classKey.Put(), nullptr)));
+    RETURN_IF_FAILED(HRESULT_FROM_WIN32(
+        ::RegCreateKeyExW(HKEY_CLASSES_ROOT, path, 0, nullptr, 0, KEY_WRITE, nullptr, classKey.Put(), nullptr)));
     RETURN_IF_FAILED(SetStringValue(classKey.Get(), nullptr, name));
 
     UniqueRegKey serverKey;
-    RETURN_IF_FAILED(HRESULT_FROM_WIN32(::RegCreateKeyExW(classKey.Get(), L"InprocServer32", 0, nullptr,
-                                                          0, KEY_WRITE, nullptr, serverKey.Put(),
-                                                          nullptr)));
+    RETURN_IF_FAILED(HRESULT_FROM_WIN32(::RegCreateKeyExW(classKey.Get(), L"InprocServer32", 0, nullptr, 0, KEY_WRITE,
+                                                          nullptr, serverKey.Put(), nullptr)));
     RETURN_IF_FAILED(SetStringValue(serverKey.Get(), nullptr, modulePath));
     RETURN_IF_FAILED(SetStringValue(serverKey.Get(), L"ThreadingModel", threadingModel));
     return S_OK;
@@ -94,8 +92,8 @@ HRESULT UnregisterComClass(REFCLSID clsid)
     return HRESULT_FROM_WIN32(status);
 }
 
-HRESULT RegisterFilter(REFCLSID clsid, const wchar_t* name, DWORD merit, ULONG pinCount,
-                       const REGFILTERPINS2* pins, const CLSID* category, const wchar_t* instance)
+HRESULT RegisterFilter(REFCLSID clsid, const wchar_t* name, DWORD merit, ULONG pinCount, const REGFILTERPINS2* pins,
+                       const CLSID* category, const wchar_t* instance)
 {
     ComPtr<IFilterMapper2> mapper;
     RETURN_IF_FAILED(CreateMapper(mapper));

@@ -10,11 +10,8 @@ using Microsoft::WRL::ComPtr;
 // CSourceStream
 
 CSourceStream::CSourceStream(CSourceFilter* filter, const wchar_t* name)
-    : CBaseOutputPin(filter, name),
-      source_(filter),
-      wake_(::CreateEventW(nullptr, FALSE, FALSE, nullptr))
-{
-}
+    : CBaseOutputPin(filter, name), source_(filter), wake_(::CreateEventW(nullptr, FALSE, FALSE, nullptr))
+{}
 
 CSourceStream::~CSourceStream()
 {
@@ -23,7 +20,10 @@ CSourceStream::~CSourceStream()
     Inactive();
 }
 
-HRESULT CSourceStream::OnThreadStart() { return S_OK; }
+HRESULT CSourceStream::OnThreadStart()
+{
+    return S_OK;
+}
 void CSourceStream::OnThreadStop() {}
 
 void CSourceStream::Wake()

@@ -11,8 +11,7 @@ using Microsoft::WRL::ComPtr;
 
 CTransformInputPin::CTransformInputPin(CTransformFilter* filter, const wchar_t* name)
     : CBaseInputPin(filter, name), transform_(filter)
-{
-}
+{}
 
 HRESULT CTransformInputPin::CheckMediaType(AM_MEDIA_TYPE* mt)
 {
@@ -91,8 +90,7 @@ HRESULT STDMETHODCALLTYPE CTransformInputPin::EndFlush()
     return transform_->OutputPin()->DeliverEndFlush();
 }
 
-HRESULT STDMETHODCALLTYPE CTransformInputPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop,
-                                                         double rate)
+HRESULT STDMETHODCALLTYPE CTransformInputPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate)
 {
     CBaseInputPin::NewSegment(start, stop, rate);
     CTransformOutputPin* output = transform_->OutputPin();
@@ -104,8 +102,7 @@ HRESULT STDMETHODCALLTYPE CTransformInputPin::NewSegment(REFERENCE_TIME start, R
 
 CTransformOutputPin::CTransformOutputPin(CTransformFilter* filter, const wchar_t* name)
     : CBaseOutputPin(filter, name), transform_(filter)
-{
-}
+{}
 
 HRESULT CTransformOutputPin::CheckMediaType(AM_MEDIA_TYPE* mt)
 {
@@ -128,8 +125,7 @@ HRESULT CTransformOutputPin::SetMediaType(const AM_MEDIA_TYPE* mt)
     return transform_->SetMediaType(PINDIR_OUTPUT, mt);
 }
 
-HRESULT CTransformOutputPin::DecideBufferSize(IMemAllocator* allocator,
-                                              ALLOCATOR_PROPERTIES* request)
+HRESULT CTransformOutputPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request)
 {
     return transform_->DecideBufferSize(allocator, request);
 }
@@ -157,13 +153,10 @@ HRESULT CTransformOutputPin::BreakConnect()
 //===========================================================================
 // CTransformFilter
 
-CTransformFilter::CTransformFilter(IUnknown* outer, REFCLSID clsid, const wchar_t* inputName,
-                                   const wchar_t* outputName)
-    : CBaseFilter(outer, clsid),
-      input_(std::make_unique<CTransformInputPin>(this, inputName)),
+CTransformFilter::CTransformFilter(IUnknown* outer, REFCLSID clsid, const wchar_t* inputName, const wchar_t* outputName)
+    : CBaseFilter(outer, clsid), input_(std::make_unique<CTransformInputPin>(this, inputName)),
       output_(std::make_unique<CTransformOutputPin>(this, outputName))
-{
-}
+{}
 
 CTransformFilter::~CTransformFilter() = default;
 
@@ -201,11 +194,26 @@ HRESULT STDMETHODCALLTYPE CTransformFilter::Pause()
     return CBaseFilter::Pause();
 }
 
-HRESULT CTransformFilter::SetMediaType(PIN_DIRECTION, const AM_MEDIA_TYPE*) { return S_OK; }
-HRESULT CTransformFilter::CompleteConnect(PIN_DIRECTION, IPin*) { return S_OK; }
-HRESULT CTransformFilter::BreakConnect(PIN_DIRECTION) { return S_OK; }
-HRESULT CTransformFilter::StartStreaming() { return S_OK; }
-HRESULT CTransformFilter::StopStreaming() { return S_OK; }
+HRESULT CTransformFilter::SetMediaType(PIN_DIRECTION, const AM_MEDIA_TYPE*)
+{
+    return S_OK;
+}
+HRESULT CTransformFilter::CompleteConnect(PIN_DIRECTION, IPin*)
+{
+    return S_OK;
+}
+HRESULT CTransformFilter::BreakConnect(PIN_DIRECTION)
+{
+    return S_OK;
+}
+HRESULT CTransformFilter::StartStreaming()
+{
+    return S_OK;
+}
+HRESULT CTransformFilter::StopStreaming()
+{
+    return S_OK;
+}
 
 HRESULT CTransformFilter::InitializeOutputSample(IMediaSample* in, IMediaSample** out)
 {
@@ -216,8 +224,7 @@ HRESULT CTransformFilter::InitializeOutputSample(IMediaSample* in, IMediaSample*
     const bool hasStop = timeResult == S_OK;
 
     ComPtr<IMediaSample> sample;
-    RETURN_IF_FAILED(output_->GetDeliveryBuffer(&sample, hasStart ? &start : nullptr,
-                                                hasStop ? &stop : nullptr, 0));
+    RETURN_IF_FAILED(output_->GetDeliveryBuffer(&sample, hasStart ? &start : nullptr, hasStop ? &stop : nullptr, 0));
     if (hasStart)
         sample->SetTime(&start, hasStop ? &stop : nullptr);
     else

@@ -68,6 +68,7 @@ struct EarlyReturnProbe {
 
 TEST(OpResult, EarlyReturnsPassFailuresUpAndLetSuccessThrough)
 {
+    // clang-format off
     struct Case {
         const char* name;
         OpResult (*run)(EarlyReturnProbe&);
@@ -87,6 +88,7 @@ TEST(OpResult, EarlyReturnsPassFailuresUpAndLetSuccessThrough)
         {"inner success", [](EarlyReturnProbe& p) { return p.OnResult(OpResult::Success()); },
          OpResult::Success(), true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EarlyReturnProbe probe;

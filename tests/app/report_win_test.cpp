@@ -87,9 +87,9 @@ void CollectMenuIds(HMENU menu, std::vector<UINT>& ids)
 
 TEST(ResourceLanguage, EveryLanguageHasEveryStringAndTheSameMenus)
 {
-    const UINT strings[] = {IDS_NOT_ORVEL_DEVICE, IDS_ERROR,  IDS_COM_INIT_FAILED, IDS_NO_INPUT_FILTER,
-                            IDS_DEVICE_COMMUNICATION, IDS_NOT_INITIALIZED, IDS_APP_TITLE, IDS_LOCALE_DEPENDENT,
-                            IDS_INSUFFICIENT_POWER, IDS_SNAPSHOT_FILTER, IDS_NO_SPLIT_MAGNIFIER};
+    const UINT strings[] = {IDS_NOT_ORVEL_DEVICE,     IDS_ERROR,           IDS_COM_INIT_FAILED,   IDS_NO_INPUT_FILTER,
+                            IDS_DEVICE_COMMUNICATION, IDS_NOT_INITIALIZED, IDS_APP_TITLE,         IDS_LOCALE_DEPENDENT,
+                            IDS_INSUFFICIENT_POWER,   IDS_SNAPSHOT_FILTER, IDS_NO_SPLIT_MAGNIFIER};
     SetResourceLanguage(2057);
     std::vector<UINT> englishMain, englishPopup;
     {

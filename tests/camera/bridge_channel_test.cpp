@@ -8,7 +8,8 @@
 
 namespace {
 
-TEST(I2cTransfer, AddressWordNamesDeviceRegisterAndCount) {
+TEST(I2cTransfer, AddressWordNamesDeviceRegisterAndCount)
+{
     BridgeModel bridge;
     bridge.Controller()->SetZoomPositions(0x1234, 0);
     BridgeChannel channel(bridge);
@@ -31,7 +32,8 @@ TEST(I2cTransfer, AddressWordNamesDeviceRegisterAndCount) {
 // A failed transfer must not leave the driver holding a half-started
 // transfer: the address property goes back to 0, and the caller sees the
 // status of the call that failed.
-TEST(I2cTransfer, FailureResetsTheAddressProperty) {
+TEST(I2cTransfer, FailureResetsTheAddressProperty)
+{
     struct Case {
         const char* name;
         std::function<void(BridgeModel&)> fault;
@@ -40,6 +42,7 @@ TEST(I2cTransfer, FailureResetsTheAddressProperty) {
         BridgeStatus status;
         uint32_t addressAfter;  // what the bridge holds afterwards
     };
+    // clang-format off
     const Case cases[] = {
         {"read from an absent device", [](BridgeModel&) {}, 0x42, false, kBridgeFail, 0},
         {"write the controller does not acknowledge",
@@ -53,6 +56,7 @@ TEST(I2cTransfer, FailureResetsTheAddressProperty) {
          [](BridgeModel& b) { b.SetUnplugged(true); }, 0x60, false, kBridgeNotConnected,
          0x01600004},  // an unplugged bridge takes no reset either
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BridgeModel bridge;
@@ -62,8 +66,8 @@ TEST(I2cTransfer, FailureResetsTheAddressProperty) {
         ASSERT_EQ(channel.I2cRead(0x60, 0x00, 4, data), kBridgeOk);
         c.fault(bridge);
 
-        const BridgeStatus status = c.write ? channel.I2cWrite(c.device, 0x84, 2, data)
-                                            : channel.I2cRead(c.device, 0x84, 2, data);
+        const BridgeStatus status =
+            c.write ? channel.I2cWrite(c.device, 0x84, 2, data) : channel.I2cRead(c.device, 0x84, 2, data);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(channel.LastStatus(), c.status);
         const PropertyCall last = bridge.PropertyCalls().back();
@@ -74,7 +78,8 @@ TEST(I2cTransfer, FailureResetsTheAddressProperty) {
     }
 }
 
-TEST(I2cTransfer, WriteSendsOnlyItsCountFromTheCallersBuffer) {
+TEST(I2cTransfer, WriteSendsOnlyItsCountFromTheCallersBuffer)
+{
     BridgeModel bridge;
     BridgeChannel channel(bridge);
     // One byte: the driver must not be handed a pointer it may read four

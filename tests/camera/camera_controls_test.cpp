@@ -9,13 +9,15 @@
 
 namespace {
 
-ControllerFaults FailWhen(std::function<bool(uint8_t, bool)> predicate) {
+ControllerFaults FailWhen(std::function<bool(uint8_t, bool)> predicate)
+{
     ControllerFaults faults;
     faults.failTransfer = std::move(predicate);
     return faults;
 }
 
-ControllerFaults BusyForever() {
+ControllerFaults BusyForever()
+{
     ControllerFaults faults;
     faults.busyNeverClears = true;
     return faults;
@@ -24,12 +26,14 @@ ControllerFaults BusyForever() {
 //--------------------------------------------------------------------------
 // Zoom
 
-TEST(ZoomLimits, SentAsTheirLowBitsInRegisterOrder) {
+TEST(ZoomLimits, SentAsTheirLowBitsInRegisterOrder)
+{
     struct Case {
         const char* name;
         uint32_t limits[6];
         std::vector<TransferRecord> writes;
     };
+    // clang-format off
     const Case cases[] = {
         {"defaults",
          {0, 32768, 0, 192, 9216, 16384},
@@ -42,6 +46,7 @@ TEST(ZoomLimits, SentAsTheirLowBitsInRegisterOrder) {
           Write(0x01608A01, {0xC0}), Write(0x01608B01, {0xFF}), Write(0x01608D02, {0x23, 0x45}),
           Write(0x01608F02, {0x00, 0x00})}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BenchCamera camera;
@@ -52,30 +57,32 @@ TEST(ZoomLimits, SentAsTheirLowBitsInRegisterOrder) {
     }
 }
 
-TEST(ZoomLimits, FirstFailureStopsAndEarlierWritesStay) {
+TEST(ZoomLimits, FirstFailureStopsAndEarlierWritesStay)
+{
     BenchCamera camera;
     camera.Opened();
     camera.controller().SetFaults(FailWhen([](uint8_t reg, bool) { return reg == 0x8A; }));
 
-    EXPECT_EQ(camera.transport.SetZoomLimits(0x100, 0x7000, 0, 0xC0, 0x2400, 0x4000),
-              CommunicationError());
+    EXPECT_EQ(camera.transport.SetZoomLimits(0x100, 0x7000, 0, 0xC0, 0x2400, 0x4000), CommunicationError());
     TransferRecord refused = Write(0x01608A01, {0x00});
     refused.acknowledged = false;
-    const std::vector<TransferRecord> expected = {
-        Write(0x01608402, {0x01, 0x00}), Write(0x01608602, {0x70, 0x00}), refused};
+    const std::vector<TransferRecord> expected = {Write(0x01608402, {0x01, 0x00}), Write(0x01608602, {0x70, 0x00}),
+                                                  refused};
     EXPECT_EQ(camera.bridge.Transfers(), expected);
     const ControllerPicture picture = camera.controller().Picture();
     EXPECT_EQ(picture.opticalLower, 0x100);
     EXPECT_EQ(picture.opticalUpper, 0x7000);
 }
 
-TEST(ZoomPosition, ReadersGiveThePositionOrZero) {
+TEST(ZoomPosition, ReadersGiveThePositionOrZero)
+{
     struct Case {
         const char* name;
         std::function<void(BenchCamera&)> setup;
         uint16_t optical;
         uint8_t digital;
     };
+    // clang-format off
     const Case cases[] = {
         {"big-endian position", [](BenchCamera&) {}, 0x1234, 0x56},
         {"reads fail",
@@ -85,6 +92,7 @@ TEST(ZoomPosition, ReadersGiveThePositionOrZero) {
          0, 0},
         {"closed camera", [](BenchCamera& c) { c.transport.Close(); }, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BenchCamera camera;
@@ -96,7 +104,8 @@ TEST(ZoomPosition, ReadersGiveThePositionOrZero) {
     }
 }
 
-TEST(ZoomPosition, MovesThereAndLeavesGoToOutOfTheNextWord) {
+TEST(ZoomPosition, MovesThereAndLeavesGoToOutOfTheNextWord)
+{
     BenchCamera camera;
     camera.Opened();
     ASSERT_EQ(camera.transport.SetControlFlags(kCtlViewerActive | kCtlLights, true), OpResult());
@@ -119,7 +128,8 @@ TEST(ZoomPosition, MovesThereAndLeavesGoToOutOfTheNextWord) {
     EXPECT_EQ(ControlWordsOf(camera.bridge.Transfers()).back(), 0x00000013u);
 }
 
-TEST(ZoomPosition, CameraThatNeverArrivesStillReturns) {
+TEST(ZoomPosition, CameraThatNeverArrivesStillReturns)
+{
     BenchCamera camera;
     camera.Opened();
     camera.controller().SetFaults(BusyForever());
@@ -132,7 +142,8 @@ TEST(ZoomPosition, CameraThatNeverArrivesStillReturns) {
 
 // The request goes out as seven writes, then one control word carrying
 // the command bit, then the status is polled.
-TEST(Mailbox, ApertureRequestAndCommandWord) {
+TEST(Mailbox, ApertureRequestAndCommandWord)
+{
     struct Case {
         const char* name;
         uint8_t value;
@@ -173,7 +184,8 @@ TEST(Mailbox, ApertureRequestAndCommandWord) {
     }
 }
 
-TEST(Mailbox, ReadParameter) {
+TEST(Mailbox, ReadParameter)
+{
     struct Case {
         const char* name;
         uint8_t id;
@@ -184,6 +196,7 @@ TEST(Mailbox, ReadParameter) {
     };
     constexpr uint32_t kUntouched = 0xDEADBEEF;
     auto aperture9 = [](BenchCamera& c) { ASSERT_EQ(c.transport.SetAperture(9), OpResult()); };
+    // clang-format off
     const Case cases[] = {
         {"aperture, two bytes", 0x42, true, aperture9, OpResult(), 9},
         {"aperture, one byte", 0x42, false, aperture9, OpResult(), 9},
@@ -203,6 +216,7 @@ TEST(Mailbox, ReadParameter) {
          [](BenchCamera& c) { c.controller().SetFaults(BusyForever()); }, CommunicationError(),
          kUntouched},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BenchCamera camera;
@@ -214,7 +228,8 @@ TEST(Mailbox, ReadParameter) {
     }
 }
 
-TEST(Mailbox, ConverterPageDefaultsAndWrites) {
+TEST(Mailbox, ConverterPageDefaultsAndWrites)
+{
     BenchCamera camera;
     camera.Opened();
 
@@ -241,7 +256,8 @@ TEST(Mailbox, ConverterPageDefaultsAndWrites) {
     EXPECT_EQ(std::vector<uint8_t>(back, back + 3), std::vector<uint8_t>(bca, bca + 3));
 }
 
-TEST(Mailbox, MoreThan24BytesAreRefusedUnsent) {
+TEST(Mailbox, MoreThan24BytesAreRefusedUnsent)
+{
     BenchCamera camera;
     camera.Opened();
     uint8_t buffer[25] = {};
@@ -250,18 +266,21 @@ TEST(Mailbox, MoreThan24BytesAreRefusedUnsent) {
     EXPECT_TRUE(camera.bridge.Transfers().empty());
 }
 
-TEST(Mailbox, NeedsAnOpenNomadCamera) {
+TEST(Mailbox, NeedsAnOpenNomadCamera)
+{
     struct Case {
         const char* name;
         DevicePreset preset;
         std::function<void(BenchCamera&)> open;
     };
+    // clang-format off
     const Case cases[] = {
         {"Garnet device", DevicePreset::Garnet, [](BenchCamera& c) { c.Opened(); }},
         {"Nomad after Close", DevicePreset::Nomad,
          [](BenchCamera& c) { c.Opened().transport.Close(); }},
         {"never opened", DevicePreset::Nomad, [](BenchCamera&) {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BenchCamera camera(c.preset);
@@ -278,7 +297,8 @@ TEST(Mailbox, NeedsAnOpenNomadCamera) {
     }
 }
 
-TEST(Mailbox, FailedRequestSendsNoCommand) {
+TEST(Mailbox, FailedRequestSendsNoCommand)
+{
     BenchCamera camera;
     camera.Opened();
     camera.controller().SetFaults(FailWhen([](uint8_t reg, bool write) { return write && reg == 0x99; }));

@@ -22,7 +22,8 @@ public:
     explicit SimulatedClock(ControllerModel* controller) : controller_(controller) {}
 
     std::chrono::milliseconds Now() override { return now_; }
-    void Sleep(std::chrono::milliseconds duration) override {
+    void Sleep(std::chrono::milliseconds duration) override
+    {
         now_ += duration;
         if (controller_)
             controller_->Advance(duration);
@@ -35,14 +36,16 @@ private:
 
 struct BenchCamera {
     explicit BenchCamera(BridgeConfig config = MakeBridgeConfig(DevicePreset::Nomad))
-        : bridge(std::move(config)), channel(bridge), clock(bridge.Controller()), transport(clock) {}
+        : bridge(std::move(config)), channel(bridge), clock(bridge.Controller()), transport(clock)
+    {}
     explicit BenchCamera(DevicePreset preset) : BenchCamera(MakeBridgeConfig(preset)) {}
 
     OpResult Open() { return transport.OpenBridge(channel, 1); }
 
     // Opens and forgets the traffic of opening. A camera that does not
     // open fails the test here, before the steps that need it.
-    BenchCamera& Opened() {
+    BenchCamera& Opened()
+    {
         EXPECT_EQ(Open(), OpResult()) << "the bench camera did not open";
         bridge.ClearTrace();
         return *this;
@@ -57,15 +60,18 @@ struct BenchCamera {
 };
 
 // A transfer as the trace shows it.
-inline TransferRecord Write(uint32_t word, std::initializer_list<uint8_t> bytes) {
+inline TransferRecord Write(uint32_t word, std::initializer_list<uint8_t> bytes)
+{
     return {word, true, bytes, true};
 }
-inline TransferRecord Read(uint32_t word, std::vector<uint8_t> bytes) {
+inline TransferRecord Read(uint32_t word, std::vector<uint8_t> bytes)
+{
     return {word, false, std::move(bytes), true};
 }
 
 // The writes of a trace, in order.
-inline std::vector<TransferRecord> WritesOf(const std::vector<TransferRecord>& trace) {
+inline std::vector<TransferRecord> WritesOf(const std::vector<TransferRecord>& trace)
+{
     std::vector<TransferRecord> writes;
     for (const TransferRecord& record : trace) {
         if (record.write)
@@ -75,7 +81,8 @@ inline std::vector<TransferRecord> WritesOf(const std::vector<TransferRecord>& t
 }
 
 // The control words written to register 0x80 of the controller at 0x60.
-inline std::vector<uint32_t> ControlWordsOf(const std::vector<TransferRecord>& trace) {
+inline std::vector<uint32_t> ControlWordsOf(const std::vector<TransferRecord>& trace)
+{
     std::vector<uint32_t> words;
     for (const TransferRecord& record : trace) {
         if (record.write && record.addressWord == 0x01608004 && record.bytes.size() == 4) {
@@ -86,5 +93,11 @@ inline std::vector<uint32_t> ControlWordsOf(const std::vector<TransferRecord>& t
     return words;
 }
 
-inline OpResult CommunicationError() { return OpResult(IDS_DEVICE_COMMUNICATION); }
-inline OpResult NotInitialized() { return OpResult(IDS_NOT_INITIALIZED); }
+inline OpResult CommunicationError()
+{
+    return OpResult(IDS_DEVICE_COMMUNICATION);
+}
+inline OpResult NotInitialized()
+{
+    return OpResult(IDS_NOT_INITIALIZED);
+}

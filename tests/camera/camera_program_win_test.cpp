@@ -54,7 +54,6 @@ protected:
         // shows up before that.
         WaitFor([&] { return !program.MessageBoxes().empty(); }, 3000);
     }
-
 };
 
 TEST_F(ProgramWithDevice, ANomadIsOpenedStartedAndGivenItsZoomLimits)
@@ -73,9 +72,9 @@ TEST_F(ProgramWithDevice, ANomadIsOpenedStartedAndGivenItsZoomLimits)
         {0x80, {0x00, 0x00, 0x00, 0x01}},  // viewer active
         {0x84, {0x00, 0x00}},              // optical zoom limits
         {0x86, {0x80, 0x00}},
-        {0x8A, {0x00}},                    // digital zoom limits
+        {0x8A, {0x00}},  // digital zoom limits
         {0x8B, {0xC0}},
-        {0x8D, {0x24, 0x00}},              // IQ switch points
+        {0x8D, {0x24, 0x00}},  // IQ switch points
         {0x8F, {0x40, 0x00}},
     };
     // Then the slider bar is filled from the camera (mailbox traffic).
@@ -98,7 +97,7 @@ TEST_F(ProgramWithDevice, EachKindOfDeviceIsIdentifiedAsItShouldBe)
         StandInConfig device;
         const wchar_t* report;  // nullptr: opened without a report
         bool registerTraffic;
-        bool rotatable;         // a Nomad (device state 2)
+        bool rotatable;  // a Nomad (device state 2)
     } cases[] = {
         {"generic bridge", StandInFromPreset(DevicePreset::GenericBridge),
          L"Error: The selected video source is not a Orvel device.", true, false},

@@ -8,7 +8,8 @@
 
 namespace {
 
-TEST(ModelTable, UsbIdentityGivesModelStateAndController) {
+TEST(ModelTable, UsbIdentityGivesModelStateAndController)
+{
     struct Case {
         const char* name;
         UsbIdentity usb;
@@ -16,6 +17,7 @@ TEST(ModelTable, UsbIdentityGivesModelStateAndController) {
         DeviceState state;
         uint8_t controller;
     };
+    // clang-format off
     const Case cases[] = {
         {"Garnet with the bridge", {0xEB1A, 0xFE01}, 1, DeviceState::Garnet, 0x60},
         {"Orvel Nomad", {0xEB1A, 0xFE02}, 2, DeviceState::Nomad, 0x60},
@@ -27,6 +29,7 @@ TEST(ModelTable, UsbIdentityGivesModelStateAndController) {
         {"product id alone does not match", {0x2304, 0xFE02}, 0, DeviceState::None, 0},
         {"no identity never finds the HD camera", {0, 0}, 0, DeviceState::None, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const uint32_t model = FindModel(c.usb);
@@ -37,7 +40,8 @@ TEST(ModelTable, UsbIdentityGivesModelStateAndController) {
     EXPECT_EQ(GetModel(kHdCaptureSourceModel).state, DeviceState::Garnet);
 }
 
-TEST(PowerWord, BothLowBitsOfTheFourthByteMeanEnoughPower) {
+TEST(PowerWord, BothLowBitsOfTheFourthByteMeanEnoughPower)
+{
     struct Case {
         const char* name;
         std::optional<uint32_t> word;
@@ -60,7 +64,8 @@ TEST(PowerWord, BothLowBitsOfTheFourthByteMeanEnoughPower) {
 
 // The identity as the bridge reports it: EEPROM bytes 4..7 little-endian,
 // or for a bridge without EEPROM the chip code refined by bit 6 of 0x1000.
-TEST(BridgeIdentity, FromEepromOrChipCode) {
+TEST(BridgeIdentity, FromEepromOrChipCode)
+{
     struct Case {
         const char* name;
         bool hasEeprom;
@@ -68,6 +73,7 @@ TEST(BridgeIdentity, FromEepromOrChipCode) {
         uint32_t bridgeRegister, chipCode;
         UsbIdentity expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"EEPROM of a Nomad", true, 0xEB1A, 0xFE02, 0x40, 0x12, {0xEB1A, 0xFE02}},
         {"EEPROM of the Dazzle grabber", true, 0x2304, 0x021A, 0, 0, {0x2304, 0x021A}},
@@ -77,6 +83,7 @@ TEST(BridgeIdentity, FromEepromOrChipCode) {
         {"chip 0x14, only the low byte counts", false, 0, 0, 0x40, 0x5A14, {0xEB1A, 0x2841}},
         {"unknown chip", false, 0, 0, 0, 0x99, {0xEB1A, 0x2800}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BridgeConfig config;
@@ -94,7 +101,8 @@ TEST(BridgeIdentity, FromEepromOrChipCode) {
     }
 }
 
-TEST(BridgeIdentity, UnpluggedBridgeAnswersItsStatusAndNoIdentity) {
+TEST(BridgeIdentity, UnpluggedBridgeAnswersItsStatusAndNoIdentity)
+{
     BridgeModel bridge;
     bridge.SetUnplugged(true);
     BridgeChannel channel(bridge);

@@ -10,11 +10,13 @@
 namespace {
 
 // The serial mailbox of the default controller sits at 0xB0.
-constexpr uint32_t Word(uint8_t reg, uint8_t count) {
+constexpr uint32_t Word(uint8_t reg, uint8_t count)
+{
     return 0x01600000u | uint32_t{reg} << 8 | count;
 }
 
-TEST(DeviceInfo, BlockFields) {
+TEST(DeviceInfo, BlockFields)
+{
     ControllerConfig controller;
     controller.firmwareVersion = {2, 5, 1};
     controller.identification = 0x1234;
@@ -37,7 +39,8 @@ TEST(DeviceInfo, BlockFields) {
     EXPECT_EQ(info[kInfoSerialMailbox], 0xB0);
 }
 
-TEST(DeviceInfo, NeedsAControllerBehindAnOpenBridge) {
+TEST(DeviceInfo, NeedsAControllerBehindAnOpenBridge)
+{
     struct Case {
         const char* name;
         DevicePreset preset;
@@ -47,8 +50,7 @@ TEST(DeviceInfo, NeedsAControllerBehindAnOpenBridge) {
     };
     const Case cases[] = {
         {"Garnet with a controller", DevicePreset::DeskGarnet, false, OpResult(), L"NMD1100001"},
-        {"Dazzle grabber has no controller", DevicePreset::DazzleGrabber, false, NotInitialized(),
-         L""},
+        {"Dazzle grabber has no controller", DevicePreset::DazzleGrabber, false, NotInitialized(), L""},
         {"closed Nomad", DevicePreset::Nomad, true, NotInitialized(), L""},
     };
     for (const Case& c : cases) {
@@ -66,7 +68,8 @@ TEST(DeviceInfo, NeedsAControllerBehindAnOpenBridge) {
     }
 }
 
-TEST(DeviceInfo, FailedReadStillSucceedsAndLeavesTheBuffer) {
+TEST(DeviceInfo, FailedReadStillSucceedsAndLeavesTheBuffer)
+{
     BenchCamera camera;
     camera.Opened();
     ControllerFaults faults;
@@ -80,7 +83,8 @@ TEST(DeviceInfo, FailedReadStillSucceedsAndLeavesTheBuffer) {
 
 // The fetch takes longer than one poll, and the mailbox holds no text until
 // it is done: reading without waiting for bit 0x02 finds nothing.
-TEST(SerialNumber, FetchWaitsForTheController) {
+TEST(SerialNumber, FetchWaitsForTheController)
+{
     BridgeConfig config = MakeBridgeConfig(DevicePreset::Nomad);
     config.controller.serialNumber = "NMD1100042";
     config.controller.serialFetchMs = 700;
@@ -92,7 +96,8 @@ TEST(SerialNumber, FetchWaitsForTheController) {
     EXPECT_EQ(writes, std::vector<TransferRecord>{Write(Word(0xB0, 1), {0x02})});
 }
 
-TEST(SerialNumber, StoreAndReadBack) {
+TEST(SerialNumber, StoreAndReadBack)
+{
     struct Case {
         const char* name;
         std::wstring text;
@@ -114,7 +119,8 @@ TEST(SerialNumber, StoreAndReadBack) {
     }
 }
 
-TEST(SerialNumber, StoreWritesTheMailboxThenTheCommand) {
+TEST(SerialNumber, StoreWritesTheMailboxThenTheCommand)
+{
     BenchCamera camera;
     camera.Opened();
     camera.transport.SetSerialNumber(L"ABCDEFGHIJKLMNOPQRST");
@@ -130,7 +136,8 @@ TEST(SerialNumber, StoreWritesTheMailboxThenTheCommand) {
     EXPECT_EQ(WritesOf(camera.bridge.Transfers()), expected);
 }
 
-TEST(SerialNumber, FetchThatNeverFinishesGivesNoText) {
+TEST(SerialNumber, FetchThatNeverFinishesGivesNoText)
+{
     struct Case {
         const char* name;
         ControllerFaults faults;
@@ -149,21 +156,21 @@ TEST(SerialNumber, FetchThatNeverFinishesGivesNoText) {
         camera.Opened();
         camera.controller().SetFaults(c.faults);
         EXPECT_EQ(camera.transport.GetSerialNumber(), L"");
-        EXPECT_LT(camera.clock.Now(),
-                  RegisterTransport::kDefaultBusyTimeout + RegisterTransport::kBusyPollPause);
+        EXPECT_LT(camera.clock.Now(), RegisterTransport::kDefaultBusyTimeout + RegisterTransport::kBusyPollPause);
     }
 }
 
-TEST(SerialNumber, ReprogramSendsCommand4) {
+TEST(SerialNumber, ReprogramSendsCommand4)
+{
     BenchCamera camera;
     camera.Opened();
     camera.transport.ReprogramUsbEeprom();
     EXPECT_TRUE(camera.controller().EepromReprogramRequested());
-    EXPECT_EQ(WritesOf(camera.bridge.Transfers()),
-              std::vector<TransferRecord>{Write(Word(0xB0, 1), {0x04})});
+    EXPECT_EQ(WritesOf(camera.bridge.Transfers()), std::vector<TransferRecord>{Write(Word(0xB0, 1), {0x04})});
 }
 
-TEST(SerialNumber, MailboxRegisterComesFromTheInformationBlock) {
+TEST(SerialNumber, MailboxRegisterComesFromTheInformationBlock)
+{
     BridgeConfig config = MakeBridgeConfig(DevicePreset::DeskGarnet);
     config.controller.serialMailboxRegister = 0xD0;
     BenchCamera camera(config);

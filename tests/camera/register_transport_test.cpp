@@ -12,7 +12,8 @@ namespace {
 
 using std::chrono::milliseconds;
 
-ControllerFaults FailWhen(std::function<bool(uint8_t, bool)> predicate) {
+ControllerFaults FailWhen(std::function<bool(uint8_t, bool)> predicate)
+{
     ControllerFaults faults;
     faults.failTransfer = std::move(predicate);
     return faults;
@@ -21,7 +22,8 @@ ControllerFaults FailWhen(std::function<bool(uint8_t, bool)> predicate) {
 //--------------------------------------------------------------------------
 // Opening
 
-TEST(OpenBridge, IdentifiesTheDeviceAndChecksPower) {
+TEST(OpenBridge, IdentifiesTheDeviceAndChecksPower)
+{
     struct Case {
         const char* name;
         BridgeConfig config;
@@ -34,9 +36,7 @@ TEST(OpenBridge, IdentifiesTheDeviceAndChecksPower) {
     };
     auto preset = MakeBridgeConfig;
     auto none = [](BridgeModel&) {};
-    auto power = [](uint32_t word) {
-        return [word](BridgeModel& b) { b.Controller()->SetPowerWord(word); };
-    };
+    auto power = [](uint32_t word) { return [word](BridgeModel& b) { b.Controller()->SetPowerWord(word); }; };
     const OpResult ok;
     const OpResult lowPower(IDS_INSUFFICIENT_POWER);
     const Case cases[] = {
@@ -46,18 +46,16 @@ TEST(OpenBridge, IdentifiesTheDeviceAndChecksPower) {
         {"Garnet 0xFE01", preset(DevicePreset::Garnet), none, ok, DeviceState::Garnet, 1, true, true},
         {"Garnet 0xFE05", preset(DevicePreset::DeskGarnet), none, ok, DeviceState::Garnet, 5, true, true},
         {"Dazzle grabber", preset(DevicePreset::DazzleGrabber), none, ok, DeviceState::Garnet, 6, true, true},
-        {"generic USB 2821 is refused", preset(DevicePreset::GenericBridge), none,
-         OpResult(IDS_NOT_ORVEL_DEVICE), DeviceState::None, 0, true, false},
-        {"Nomad on one USB port", preset(DevicePreset::UnderpoweredNomad), none, lowPower,
-         DeviceState::Nomad, 2, true, true},
-        {"power word fourth byte 0x07", preset(DevicePreset::Nomad), power(0x00000007), ok,
-         DeviceState::Nomad, 2, true, true},
-        {"power word fourth byte 0x02", preset(DevicePreset::Nomad), power(0x00000002), lowPower,
-         DeviceState::Nomad, 2, true, true},
+        {"generic USB 2821 is refused", preset(DevicePreset::GenericBridge), none, OpResult(IDS_NOT_ORVEL_DEVICE),
+         DeviceState::None, 0, true, false},
+        {"Nomad on one USB port", preset(DevicePreset::UnderpoweredNomad), none, lowPower, DeviceState::Nomad, 2, true,
+         true},
+        {"power word fourth byte 0x07", preset(DevicePreset::Nomad), power(0x00000007), ok, DeviceState::Nomad, 2, true,
+         true},
+        {"power word fourth byte 0x02", preset(DevicePreset::Nomad), power(0x00000002), lowPower, DeviceState::Nomad, 2,
+         true, true},
         {"power word that cannot be read", preset(DevicePreset::Nomad),
-         [](BridgeModel& b) {
-             b.Controller()->SetFaults(FailWhen([](uint8_t reg, bool) { return reg == 0x21; }));
-         },
+         [](BridgeModel& b) { b.Controller()->SetFaults(FailWhen([](uint8_t reg, bool) { return reg == 0x21; })); },
          lowPower, DeviceState::Nomad, 2, true, true},
         {"controller cannot be selected", preset(DevicePreset::Nomad),
          [](BridgeModel& b) {
@@ -66,10 +64,9 @@ TEST(OpenBridge, IdentifiesTheDeviceAndChecksPower) {
              b.Controller()->SetFaults(faults);
          },
          CommunicationError(), DeviceState::Nomad, 2, true, false},
-        {"unplugged bridge", preset(DevicePreset::Nomad),
-         [](BridgeModel& b) { b.SetUnplugged(true); },
-         OpResult(IDS_DEVICE_QUERY_FAILED, static_cast<uint32_t>(kBridgeNotConnected)),
-         DeviceState::None, 0, false, false},
+        {"unplugged bridge", preset(DevicePreset::Nomad), [](BridgeModel& b) { b.SetUnplugged(true); },
+         OpResult(IDS_DEVICE_QUERY_FAILED, static_cast<uint32_t>(kBridgeNotConnected)), DeviceState::None, 0, false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,7 +94,8 @@ TEST(OpenBridge, IdentifiesTheDeviceAndChecksPower) {
     }
 }
 
-TEST(OpenBridge, PowerCheckReadsTheWordFromRegister0x21) {
+TEST(OpenBridge, PowerCheckReadsTheWordFromRegister0x21)
+{
     BenchCamera camera;
     ASSERT_EQ(camera.Open(), OpResult());
     const auto trace = camera.bridge.Transfers();
@@ -109,7 +107,8 @@ TEST(OpenBridge, PowerCheckReadsTheWordFromRegister0x21) {
     EXPECT_EQ(trace, expected);
 }
 
-TEST(OpenBridge, CloseKeepsTheControlWordCopy) {
+TEST(OpenBridge, CloseKeepsTheControlWordCopy)
+{
     BenchCamera camera;
     ASSERT_EQ(camera.Open(), OpResult());
     ASSERT_EQ(camera.transport.SetControlFlags(kCtlViewerActive | kCtlLights, true), OpResult());
@@ -122,7 +121,8 @@ TEST(OpenBridge, CloseKeepsTheControlWordCopy) {
     EXPECT_EQ(ControlWordsOf(camera.bridge.Transfers()).back(), 0x00000013u);
 }
 
-TEST(OpenBridge, DeinterlaceByDeviceSetsProperty65) {
+TEST(OpenBridge, DeinterlaceByDeviceSetsProperty65)
+{
     BenchCamera camera;
     ASSERT_EQ(camera.Open(), OpResult());
     camera.transport.SetDeinterlace(true);
@@ -131,7 +131,8 @@ TEST(OpenBridge, DeinterlaceByDeviceSetsProperty65) {
     EXPECT_EQ(camera.bridge.LastValueSet(kPropDeinterlace), 1u);
 }
 
-TEST(OpenBridge, HdCaptureSourceHasNoBridge) {
+TEST(OpenBridge, HdCaptureSourceHasNoBridge)
+{
     BenchCamera camera;
     camera.transport.OpenHdCaptureSource();
     EXPECT_EQ(camera.transport.GetState(), DeviceState::Garnet);
@@ -145,13 +146,15 @@ TEST(OpenBridge, HdCaptureSourceHasNoBridge) {
 // Block transfers
 
 // Four registers per transfer; each transfer's first register wraps at 256.
-TEST(BlockTransfer, SplitsIntoTransfersOfAtMostFourBytes) {
+TEST(BlockTransfer, SplitsIntoTransfersOfAtMostFourBytes)
+{
     struct Case {
         const char* name;
         uint8_t first;
         size_t count;
         std::vector<uint32_t> words;
     };
+    // clang-format off
     const Case cases[] = {
         {"information block: eight of four and one of one",
          0x00,
@@ -165,15 +168,15 @@ TEST(BlockTransfer, SplitsIntoTransfersOfAtMostFourBytes) {
          {0x01609104, 0x01609504, 0x01609904, 0x01609D04, 0x0160A104, 0x0160A504, 0x0160A903}},
         {"nothing for a count of 0", 0x10, 0, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         for (const bool write : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (write ? ", write" : ", read"));
             BenchCamera camera;
             camera.Opened();
             std::vector<uint8_t> buffer(c.count, 0);
-            const OpResult result =
-                write ? camera.transport.WriteBlock(0x60, c.first, c.count, buffer.data())
-                      : camera.transport.ReadBlock(0x60, c.first, c.count, buffer.data());
+            const OpResult result = write ? camera.transport.WriteBlock(0x60, c.first, c.count, buffer.data())
+                                          : camera.transport.ReadBlock(0x60, c.first, c.count, buffer.data());
             EXPECT_EQ(result, OpResult());
 
             std::vector<uint32_t> words;
@@ -192,7 +195,8 @@ TEST(BlockTransfer, SplitsIntoTransfersOfAtMostFourBytes) {
     }
 }
 
-TEST(BlockTransfer, FailedReadLeavesTheBufferUntouched) {
+TEST(BlockTransfer, FailedReadLeavesTheBufferUntouched)
+{
     BenchCamera camera;
     camera.Opened();
     camera.controller().SetFaults(FailWhen([](uint8_t reg, bool) { return reg == 0x08; }));
@@ -209,7 +213,8 @@ TEST(BlockTransfer, FailedReadLeavesTheBufferUntouched) {
     EXPECT_EQ(camera.bridge.AddressWord(), 0u);
 }
 
-TEST(BlockTransfer, WithoutBridgeNothingIsSent) {
+TEST(BlockTransfer, WithoutBridgeNothingIsSent)
+{
     BenchCamera camera;  // never opened
     uint8_t data[4] = {};
     EXPECT_EQ(camera.transport.ReadBlock(0x60, 0x25, 2, data), NotInitialized());
@@ -220,7 +225,8 @@ TEST(BlockTransfer, WithoutBridgeNothingIsSent) {
 //--------------------------------------------------------------------------
 // Control word
 
-TEST(ControlWord, EveryWordCarriesTheWholeCopy) {
+TEST(ControlWord, EveryWordCarriesTheWholeCopy)
+{
     struct Step {
         uint32_t mask;
         bool set;
@@ -230,6 +236,7 @@ TEST(ControlWord, EveryWordCarriesTheWholeCopy) {
         const char* name;
         std::vector<Step> steps;
     };
+    // clang-format off
     const Case cases[] = {
         {"Zoom in (near) with viewer active and lights",
          {{kCtlViewerActive, true, 0x00000001},
@@ -251,6 +258,7 @@ TEST(ControlWord, EveryWordCarriesTheWholeCopy) {
           {kZoomInNearMask, true, 0x80000006},
           {kCtlLights, false, 0x80000004}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BenchCamera camera;
@@ -266,7 +274,8 @@ TEST(ControlWord, EveryWordCarriesTheWholeCopy) {
     }
 }
 
-TEST(ControlWord, FailedWriteKeepsTheNewCopy) {
+TEST(ControlWord, FailedWriteKeepsTheNewCopy)
+{
     BenchCamera camera;
     camera.Opened();
     camera.controller().SetFaults(FailWhen([](uint8_t reg, bool write) { return write && reg == 0x80; }));
@@ -275,7 +284,8 @@ TEST(ControlWord, FailedWriteKeepsTheNewCopy) {
     EXPECT_EQ(camera.bridge.AddressWord(), 0u);
 }
 
-TEST(ControlWord, HeldZoomMovesTheCamera) {
+TEST(ControlWord, HeldZoomMovesTheCamera)
+{
     BenchCamera camera;
     camera.Opened();
     ASSERT_EQ(camera.transport.SetControlFlags(kZoomInNearMask, true), OpResult());
@@ -288,7 +298,8 @@ TEST(ControlWord, HeldZoomMovesTheCamera) {
 //--------------------------------------------------------------------------
 // Busy wait
 
-TEST(BusyWait, EndsWhenTheGoToMoveArrives) {
+TEST(BusyWait, EndsWhenTheGoToMoveArrives)
+{
     BenchCamera camera;
     camera.Opened();
     const uint8_t target[3] = {0x20, 0x00, 0x10};
@@ -305,7 +316,8 @@ TEST(BusyWait, EndsWhenTheGoToMoveArrives) {
     EXPECT_EQ(picture.digitalZoom, 0x10);
 }
 
-TEST(BusyWait, FailedStatusReadsKeepTheWaitGoing) {
+TEST(BusyWait, FailedStatusReadsKeepTheWaitGoing)
+{
     BenchCamera camera;
     camera.Opened();
     const uint8_t target[2] = {0x20, 0x00};  // 500 ms away at the go-to speed
@@ -324,7 +336,8 @@ TEST(BusyWait, FailedStatusReadsKeepTheWaitGoing) {
     EXPECT_EQ(camera.controller().Picture().opticalZoom, 0x2000);
 }
 
-TEST(BusyWait, NeverClearingBusyBitEndsAfterTheBound) {
+TEST(BusyWait, NeverClearingBusyBitEndsAfterTheBound)
+{
     struct Case {
         const char* name;
         std::optional<milliseconds> timeout;
@@ -354,7 +367,8 @@ TEST(BusyWait, NeverClearingBusyBitEndsAfterTheBound) {
 //--------------------------------------------------------------------------
 // Unplugged
 
-TEST(Unplugged, EveryOperationFailsAndZoomReadsZero) {
+TEST(Unplugged, EveryOperationFailsAndZoomReadsZero)
+{
     BenchCamera camera;
     camera.Opened();
     camera.controller().SetZoomPositions(0x1234, 0x56);
@@ -363,8 +377,7 @@ TEST(Unplugged, EveryOperationFailsAndZoomReadsZero) {
     uint32_t value = 7;
     uint8_t adc[24] = {};
     EXPECT_EQ(camera.transport.SetControlFlags(kCtlLights, true), CommunicationError());
-    EXPECT_EQ(camera.transport.SetZoomLimits(0, 0x8000, 0, 0xC0, 0x2400, 0x4000),
-              CommunicationError());
+    EXPECT_EQ(camera.transport.SetZoomLimits(0, 0x8000, 0, 0xC0, 0x2400, 0x4000), CommunicationError());
     EXPECT_EQ(camera.transport.SetAperture(4), CommunicationError());
     EXPECT_EQ(camera.transport.ReadParameter(0x42, value, true), CommunicationError());
     EXPECT_EQ(camera.transport.ReadAdcBlock(adc), CommunicationError());

@@ -12,7 +12,8 @@
 namespace {
 
 // The tables are too large for a test thread's stack under Wine.
-std::unique_ptr<LevelTables> BuildTables(const FilterSettings& settings) {
+std::unique_ptr<LevelTables> BuildTables(const FilterSettings& settings)
+{
     auto tables = std::make_unique<LevelTables>();
     BuildLevelTables(settings, *tables);
     return tables;
@@ -29,7 +30,8 @@ constexpr Yuv kGreen{145, 54, 34};
 constexpr Yuv kBlue{41, 240, 110};
 constexpr Yuv kYellow{210, 16, 146};
 
-FilterSettings Colours(FilterSettings s, Yuv low, Yuv high) {
+FilterSettings Colours(FilterSettings s, Yuv low, Yuv high)
+{
     s.twoColour = 1;
     s.lowColour[0] = low.y;
     s.lowColour[1] = low.u;
@@ -40,20 +42,23 @@ FilterSettings Colours(FilterSettings s, Yuv low, Yuv high) {
     return s;
 }
 
-FilterSettings Threshold(FilterSettings s, uint8_t lo, uint8_t hi) {
+FilterSettings Threshold(FilterSettings s, uint8_t lo, uint8_t hi)
+{
     s.threshold = 1;
     s.thresholdLow = lo;
     s.thresholdHigh = hi;
     return s;
 }
 
-FilterSettings Negative(FilterSettings s) {
+FilterSettings Negative(FilterSettings s)
+{
     s.negative = 1;
     return s;
 }
 
 // Grey modes: output luma per source luma; chroma is always neutral.
-TEST(LevelTables, GreyLevelsPerMode) {
+TEST(LevelTables, GreyLevelsPerMode)
+{
     struct Point {
         int luma;
         int level;
@@ -64,6 +69,7 @@ TEST(LevelTables, GreyLevelsPerMode) {
         std::vector<Point> points;
     };
     const FilterSettings plain;
+    // clang-format off
     const Case cases[] = {
         {"creation values: levels clamped to 1..254", plain,
          {{0, 1}, {1, 1}, {2, 2}, {128, 128}, {254, 254}, {255, 254}}},
@@ -88,6 +94,7 @@ TEST(LevelTables, GreyLevelsPerMode) {
          Threshold(plain, 1, 2),
          {{0, 1}, {1, 1}, {2, 254}, {255, 254}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto t = BuildTables(c.settings);
@@ -104,7 +111,8 @@ TEST(LevelTables, GreyLevelsPerMode) {
 
 // Two-colour modes: level 1 lands on lowColour and level 254 on highColour,
 // up to the rounding of the gradient step.
-TEST(LevelTables, TwoColourEnds) {
+TEST(LevelTables, TwoColourEnds)
+{
     struct Case {
         const char* name;
         FilterSettings settings;
@@ -114,6 +122,7 @@ TEST(LevelTables, TwoColourEnds) {
     const FilterSettings plain;
     const FilterSettings blueYellow = Colours(plain, kBlue, kYellow);
     const FilterSettings blackRed = Colours(plain, kBlack, kRed);
+    // clang-format off
     const Case cases[] = {
         {"blue/yellow, darkest", blueYellow, 0, {41, 239, 110}},
         {"blue/yellow, level 1", blueYellow, 1, {41, 239, 110}},
@@ -129,6 +138,7 @@ TEST(LevelTables, TwoColourEnds) {
         {"white/black (descending luma), brightest", Colours(plain, kWhite, kBlack), 255, {16, 128, 128}},
         {"white/black, darkest", Colours(plain, kWhite, kBlack), 0, {233, 128, 128}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto t = BuildTables(c.settings);
@@ -140,7 +150,8 @@ TEST(LevelTables, TwoColourEnds) {
 
 // The gradient never leaves the range spanned by the two colours, whatever
 // their order, so the 8-bit entries cannot wrap.
-TEST(LevelTables, GradientStaysBetweenTheColours) {
+TEST(LevelTables, GradientStaysBetweenTheColours)
+{
     const uint8_t values[] = {0, 1, 16, 127, 128, 240, 254, 255};
     for (uint8_t a : values) {
         for (uint8_t b : values) {
@@ -161,7 +172,8 @@ TEST(LevelTables, GradientStaysBetweenTheColours) {
 
 // Brighter source never gives a darker level in positive mode, nor a
 // brighter one in negative mode.
-TEST(LevelTables, LevelsAreMonotonic) {
+TEST(LevelTables, LevelsAreMonotonic)
+{
     struct Case {
         const char* name;
         FilterSettings settings;

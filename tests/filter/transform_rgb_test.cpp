@@ -14,23 +14,27 @@ namespace {
 //--------------------------------------------------------------------------
 // ClampRound and YuvToRgb
 
-TEST(ClampRound, ClampsAndRoundsHalvesUp) {
+TEST(ClampRound, ClampsAndRoundsHalvesUp)
+{
     struct Case {
         double x;
         int expected;
     };
+    // clang-format off
     const Case cases[] = {
         {-1000.0, 0}, {-0.5, 0}, {-1e-9, 0}, {0.0, 0},       {0.49999, 0},   {0.5, 1},
         {1.5, 2},     {2.5, 3},  {127.4, 127}, {254.5, 255}, {254.49, 254},  {255.0, 255},
         {255.4, 255}, {255.6, 255}, {1e9, 255}, {NAN, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x));
         EXPECT_EQ(ClampRound(c.x), c.expected);
     }
 }
 
-TEST(YuvToRgb, StudioRangeColours) {
+TEST(YuvToRgb, StudioRangeColours)
+{
     struct Case {
         const char* name;
         uint8_t y, u, v;
@@ -54,14 +58,18 @@ TEST(YuvToRgb, StudioRangeColours) {
 }
 
 // The conversion as a formula, evaluated in double precision.
-uint8_t FormulaRound(double x) {
-    if (x > 255) return 255;
-    if (x < 0) return 0;
+uint8_t FormulaRound(double x)
+{
+    if (x > 255)
+        return 255;
+    if (x < 0)
+        return 0;
     const double f = std::floor(x);
     return static_cast<uint8_t>(x - f < 0.5 ? f : std::ceil(x));
 }
 
-RgbPixel FormulaRgb(int y, int u, int v) {
+RgbPixel FormulaRgb(int y, int u, int v)
+{
     RgbPixel p;
     p.r = FormulaRound(1.164144354 * (y - 16) - 0.001788898 * (u - 128) + 1.595786205 * (v - 128));
     p.g = FormulaRound(1.164144354 * (y - 16) - 0.391442764 * (u - 128) - 0.813482069 * (v - 128));
@@ -69,16 +77,16 @@ RgbPixel FormulaRgb(int y, int u, int v) {
     return p;
 }
 
-TEST(YuvToRgb, EveryInputMatchesTheFormula) {
+TEST(YuvToRgb, EveryInputMatchesTheFormula)
+{
     for (int y = 0; y < 256; ++y) {
         for (int u = 0; u < 256; ++u) {
             for (int v = 0; v < 256; ++v) {
                 const RgbPixel got = YuvToRgb(uint8_t(y), uint8_t(u), uint8_t(v));
                 const RgbPixel want = FormulaRgb(y, u, v);
                 if (got.r != want.r || got.g != want.g || got.b != want.b) {
-                    FAIL() << "Y " << y << " U " << u << " V " << v << ": got " << int(got.r)
-                           << "," << int(got.g) << "," << int(got.b) << " want " << int(want.r)
-                           << "," << int(want.g) << "," << int(want.b);
+                    FAIL() << "Y " << y << " U " << u << " V " << v << ": got " << int(got.r) << "," << int(got.g)
+                           << "," << int(got.b) << " want " << int(want.r) << "," << int(want.g) << "," << int(want.b);
                 }
             }
         }
@@ -93,7 +101,8 @@ struct YuvFrame {
     std::vector<uint8_t> bytes;
 };
 
-YuvFrame RandomFrame(int width, int height, int strideExtra, int start, std::mt19937& rng) {
+YuvFrame RandomFrame(int width, int height, int strideExtra, int start, std::mt19937& rng)
+{
     YuvFrame f;
     f.g = {width, height, 2 * width + strideExtra, start};
     f.bytes.resize(start + static_cast<size_t>(height - 1) * f.g.stride + 2 * width);
@@ -104,31 +113,35 @@ YuvFrame RandomFrame(int width, int height, int strideExtra, int start, std::mt1
     return f;
 }
 
-TEST(ConvertFrameToRgb, BottomRowComesFirstInBlueGreenRedOrder) {
+TEST(ConvertFrameToRgb, BottomRowComesFirstInBlueGreenRedOrder)
+{
     // Two rows of one pair each, in YUY2 and in UYVY.
     struct Case {
         PixelFormat format;
         std::vector<uint8_t> frame;
     };
+    // clang-format off
     const Case cases[] = {
         {PixelFormat::YUY2, {235, 128, 16, 128, 82, 90, 128, 240}},
         {PixelFormat::UYVY, {128, 235, 128, 16, 90, 82, 240, 128}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format == PixelFormat::YUY2 ? "YUY2" : "UYVY");
         std::vector<uint8_t> rgb(2 * 2 * 3, 0x5A);
         ConvertFrameToRgb(c.format, {2, 2, 4, 0}, c.frame.data(), rgb.data());
         const RgbPixel grey = YuvToRgb(128, 90, 240);
         const std::vector<uint8_t> expected = {
-            0, 1, 255, grey.b, grey.g, grey.r,  // bottom row: red, then Y 128 with red's chroma
-            255, 255, 255, 0, 0, 0,             // top row: white, black
+            0,   1,   255, grey.b, grey.g, grey.r,  // bottom row: red, then Y 128 with red's chroma
+            255, 255, 255, 0,      0,      0,       // top row: white, black
         };
         EXPECT_EQ(rgb, expected);
     }
 }
 
 // Every (Y, U, V) once: one row per chroma pair, lumas 0..255 along it.
-TEST(ConvertFrameToRgb, EveryInputMatchesTheFormula) {
+TEST(ConvertFrameToRgb, EveryInputMatchesTheFormula)
+{
     const int width = 256;
     const int height = 65536;
     for (PixelFormat format : {PixelFormat::YUY2, PixelFormat::UYVY}) {
@@ -152,8 +165,8 @@ TEST(ConvertFrameToRgb, EveryInputMatchesTheFormula) {
                 const uint8_t* out = &rgb[(static_cast<size_t>(k) * width + y) * 3];
                 const RgbPixel want = FormulaRgb(y, u, v);
                 if (out[0] != want.b || out[1] != want.g || out[2] != want.r) {
-                    FAIL() << "Y " << y << " U " << u << " V " << v << ": got " << int(out[2])
-                           << "," << int(out[1]) << "," << int(out[0]);
+                    FAIL() << "Y " << y << " U " << u << " V " << v << ": got " << int(out[2]) << "," << int(out[1])
+                           << "," << int(out[0]);
                 }
             }
         }
@@ -163,11 +176,12 @@ TEST(ConvertFrameToRgb, EveryInputMatchesTheFormula) {
 // Every pixel against the formula, on frames with odd sides, strides and
 // starts; a last odd column leaves its three bytes unwritten, and nothing is
 // written beyond width * height * 3 bytes.
-TEST(ConvertFrameToRgb, RandomFramesMatchTheFormula) {
+TEST(ConvertFrameToRgb, RandomFramesMatchTheFormula)
+{
     struct Case {
         int width, height, strideExtra, start;
     };
-    const Case cases[] = {{2, 1, 0, 0}, {1, 3, 0, 0},  {5, 3, 1, 3},     {64, 48, 0, 0},
+    const Case cases[] = {{2, 1, 0, 0},   {1, 3, 0, 0}, {5, 3, 1, 3},     {64, 48, 0, 0},
                           {33, 17, 6, 2}, {7, 9, 3, 1}, {720, 576, 0, 0}, {3, 1, 0, 5}};
     std::mt19937 rng(9);
     const uint8_t fill = 0x5A;
@@ -210,13 +224,15 @@ TEST(ConvertFrameToRgb, RandomFramesMatchTheFormula) {
 //--------------------------------------------------------------------------
 // ComputeFrameGeometry
 
-TEST(ComputeFrameGeometry, FromBitmapHeaderAndTargetRect) {
+TEST(ComputeFrameGeometry, FromBitmapHeaderAndTargetRect)
+{
     struct Case {
         const char* name;
         BitmapFormat bitmap;
         TargetRect target;
         FrameGeometry expected;  // width, height, stride, start
     };
+    // clang-format off
     const Case cases[] = {
         {"empty target: the whole bitmap", {16, 720, 576}, {0, 0, 0, 0}, {720, 576, 1440, 0}},
         {"bottom-up height is taken as its size", {16, 720, -576}, {}, {720, 576, 1440, 0}},
@@ -232,6 +248,7 @@ TEST(ComputeFrameGeometry, FromBitmapHeaderAndTargetRect) {
          {12, 100, 8}, {3, 1, 13, 5}, {10, 4, 100, 100 + 4}},
         {"left offset rounds toward zero", {12, 100, 8}, {-3, 1, 13, 5}, {16, 4, 100, 100 - 4}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const FrameGeometry g = ComputeFrameGeometry(c.bitmap, c.target);

@@ -14,7 +14,8 @@
 namespace {
 
 // The tables are too large for a test thread's stack under Wine.
-std::unique_ptr<LevelTables> BuildTables(const FilterSettings& settings) {
+std::unique_ptr<LevelTables> BuildTables(const FilterSettings& settings)
+{
     auto tables = std::make_unique<LevelTables>();
     BuildLevelTables(settings, *tables);
     return tables;
@@ -32,13 +33,16 @@ struct Frame {
     FrameGeometry g;
     std::vector<uint8_t> bytes;
 
-    uint8_t* Pixel(int row, int col) {
+    uint8_t* Pixel(int row, int col)
+    {
         return bytes.data() + g.start + static_cast<ptrdiff_t>(row) * g.stride + 2 * col;
     }
-    const uint8_t* Pixel(int row, int col) const {
+    const uint8_t* Pixel(int row, int col) const
+    {
         return bytes.data() + g.start + static_cast<ptrdiff_t>(row) * g.stride + 2 * col;
     }
-    bool InFrame(size_t offset) const {
+    bool InFrame(size_t offset) const
+    {
         if (offset < static_cast<size_t>(g.start)) {
             return false;
         }
@@ -48,8 +52,8 @@ struct Frame {
     }
 };
 
-Frame MakeFrame(int width, int height, int strideExtra, int start, int guardAfter,
-                uint8_t fill = kFill) {
+Frame MakeFrame(int width, int height, int strideExtra, int start, int guardAfter, uint8_t fill = kFill)
+{
     Frame f;
     f.g.width = width;
     f.g.height = height;
@@ -60,7 +64,8 @@ Frame MakeFrame(int width, int height, int strideExtra, int start, int guardAfte
     return f;
 }
 
-void FillRandom(Frame& f, std::mt19937& rng) {
+void FillRandom(Frame& f, std::mt19937& rng)
+{
     std::uniform_int_distribution<int> byte(0, 255);
     for (int r = 0; r < f.g.height; ++r) {
         for (int c = 0; c < 2 * f.g.width; ++c) {
@@ -70,7 +75,8 @@ void FillRandom(Frame& f, std::mt19937& rng) {
 }
 
 // Exchanges the two bytes of every pixel word: YUY2 <-> UYVY.
-void SwapWords(Frame& f) {
+void SwapWords(Frame& f)
+{
     for (int r = 0; r < f.g.height; ++r) {
         for (int c = 0; c < f.g.width; ++c) {
             std::swap(f.Pixel(r, c)[0], f.Pixel(r, c)[1]);
@@ -78,11 +84,15 @@ void SwapWords(Frame& f) {
     }
 }
 
-bool Turned(int rotation) { return rotation == 1 || rotation == 3; }
+bool Turned(int rotation)
+{
+    return rotation == 1 || rotation == 3;
+}
 
 // An output frame of the size a turn of `in` needs, plus extras.
-Frame MakeOutputFor(const FrameGeometry& in, int rotation, int extraW = 0, int extraH = 0,
-                    int strideExtra = 0, int start = 0, int guardAfter = 0) {
+Frame MakeOutputFor(const FrameGeometry& in, int rotation, int extraW = 0, int extraH = 0, int strideExtra = 0,
+                    int start = 0, int guardAfter = 0)
+{
     const int w = (Turned(rotation) ? in.height : in.width) + extraW;
     const int h = (Turned(rotation) ? in.width : in.height) + extraH;
     return MakeFrame(w, h, strideExtra, start, guardAfter);
@@ -93,8 +103,8 @@ Frame MakeOutputFor(const FrameGeometry& in, int rotation, int extraW = 0, int e
 // past an odd last row or column, or whose turned place does not fit the
 // output, are left out.
 
-void ReferenceWalk(PixelFormat format, const FilterSettings& s, const LevelTables& t,
-                   const Frame& in, Frame& out) {
+void ReferenceWalk(PixelFormat format, const FilterSettings& s, const LevelTables& t, const Frame& in, Frame& out)
+{
     const int rotation = s.rotation;
     if (rotation > 3) {
         return;
@@ -156,7 +166,8 @@ void ReferenceWalk(PixelFormat format, const FilterSettings& s, const LevelTable
 }
 
 // Describes the first difference of two buffers, or returns "".
-std::string FirstDifference(const Frame& expected, const std::vector<uint8_t>& actual) {
+std::string FirstDifference(const Frame& expected, const std::vector<uint8_t>& actual)
+{
     if (expected.bytes.size() != actual.size()) {
         return "sizes differ";
     }
@@ -166,32 +177,30 @@ std::string FirstDifference(const Frame& expected, const std::vector<uint8_t>& a
             if (expected.InFrame(i)) {
                 const size_t rel = i - expected.g.start;
                 where = "row " + std::to_string(rel / expected.g.stride) + " col " +
-                        std::to_string(rel % expected.g.stride / 2) + " byte " +
-                        std::to_string(rel % 2);
+                        std::to_string(rel % expected.g.stride / 2) + " byte " + std::to_string(rel % 2);
             }
-            return "offset " + std::to_string(i) + " (" + where + "): expected " +
-                   std::to_string(expected.bytes[i]) + ", got " + std::to_string(actual[i]);
+            return "offset " + std::to_string(i) + " (" + where + "): expected " + std::to_string(expected.bytes[i]) +
+                   ", got " + std::to_string(actual[i]);
         }
     }
     return "";
 }
 
-std::string Describe(PixelFormat format, const FilterSettings& s, const FrameGeometry& in,
-                     const FrameGeometry& out) {
+std::string Describe(PixelFormat format, const FilterSettings& s, const FrameGeometry& in, const FrameGeometry& out)
+{
     auto geo = [](const FrameGeometry& g) {
-        return std::to_string(g.width) + "x" + std::to_string(g.height) + " stride " +
-               std::to_string(g.stride) + " start " + std::to_string(g.start);
+        return std::to_string(g.width) + "x" + std::to_string(g.height) + " stride " + std::to_string(g.stride) +
+               " start " + std::to_string(g.start);
     };
-    return std::string(format == PixelFormat::YUY2 ? "YUY2" : "UYVY") + " rotation " +
-           std::to_string(s.rotation) + (s.negative ? " negative" : "") +
-           (s.twoColour ? " twoColour" : "") + (s.threshold ? " threshold" : "") + " in " +
-           geo(in) + " out " + geo(out);
+    return std::string(format == PixelFormat::YUY2 ? "YUY2" : "UYVY") + " rotation " + std::to_string(s.rotation) +
+           (s.negative ? " negative" : "") + (s.twoColour ? " twoColour" : "") + (s.threshold ? " threshold" : "") +
+           " in " + geo(in) + " out " + geo(out);
 }
 
 // Runs TransformFrame and the reference walk on copies of `out` and expects
 // identical buffers, guards included.
-void ExpectSameAsReference(PixelFormat format, const FilterSettings& s, const Frame& in,
-                           const Frame& out) {
+void ExpectSameAsReference(PixelFormat format, const FilterSettings& s, const Frame& in, const Frame& out)
+{
     const auto t = BuildTables(s);
     Frame expected = out;
     ReferenceWalk(format, s, *t, in, expected);
@@ -201,13 +210,15 @@ void ExpectSameAsReference(PixelFormat format, const FilterSettings& s, const Fr
     EXPECT_EQ(diff, "") << Describe(format, s, in.g, out.g);
 }
 
-FilterSettings WithRotation(int rotation) {
+FilterSettings WithRotation(int rotation)
+{
     FilterSettings s;
     s.rotation = static_cast<uint8_t>(rotation);
     return s;
 }
 
-FilterSettings NegativeWithRotation(int rotation) {
+FilterSettings NegativeWithRotation(int rotation)
+{
     FilterSettings s = WithRotation(rotation);
     s.negative = 1;
     return s;
@@ -218,37 +229,41 @@ constexpr PixelFormat kFormats[] = {PixelFormat::YUY2, PixelFormat::UYVY};
 //--------------------------------------------------------------------------
 // Examples
 
-TEST(TransformFrame, NaturalUprightFrameIsCopiedWordForWord) {
+TEST(TransformFrame, NaturalUprightFrameIsCopiedWordForWord)
+{
     std::mt19937 rng(1);
     for (PixelFormat format : kFormats) {
         Frame in = MakeFrame(64, 48, 6, 3, 0);
         FillRandom(in, rng);
         Frame out = MakeFrame(64, 48, 6, 3, 0, 0);
         const auto t = BuildTables(FilterSettings{});
-        TransformFrame(format, FilterSettings{}, *t, in.g, out.g, in.bytes.data(),
-                       out.bytes.data());
+        TransformFrame(format, FilterSettings{}, *t, in.g, out.g, in.bytes.data(), out.bytes.data());
         for (size_t i = 0; i < in.bytes.size(); ++i) {
             ASSERT_EQ(out.bytes[i], in.InFrame(i) ? in.bytes[i] : 0) << i;
         }
     }
 }
 
-TEST(TransformFrame, HalfTurnMovesTheFirstPairToTheEndReversed) {
+TEST(TransformFrame, HalfTurnMovesTheFirstPairToTheEndReversed)
+{
     Frame in = MakeFrame(8, 4, 0, 0, 0, 0);
     const uint8_t firstPair[4] = {10, 20, 30, 40};
     std::memcpy(in.Pixel(0, 0), firstPair, 4);
     Frame out = MakeOutputFor(in.g, 2);
     const auto t = BuildTables(WithRotation(2));
-    TransformFrame(PixelFormat::YUY2, WithRotation(2), *t, in.g, out.g, in.bytes.data(),
-                   out.bytes.data());
+    TransformFrame(PixelFormat::YUY2, WithRotation(2), *t, in.g, out.g, in.bytes.data(), out.bytes.data());
     const uint8_t* end = out.Pixel(3, 6);
     EXPECT_EQ(std::vector<uint8_t>(end, end + 4), (std::vector<uint8_t>{30, 20, 10, 40}));
 }
 
 // Each pixel gets its own luma; its row and column in the lumas below.
-uint8_t LumaAt(int row, int col) { return static_cast<uint8_t>(row * 16 + col); }
+uint8_t LumaAt(int row, int col)
+{
+    return static_cast<uint8_t>(row * 16 + col);
+}
 
-TEST(TransformFrame, QuarterTurnsSwapTheSidesAndMoveTheCorners) {
+TEST(TransformFrame, QuarterTurnsSwapTheSidesAndMoveTheCorners)
+{
     struct Case {
         const char* name;
         int rotation;
@@ -278,8 +293,7 @@ TEST(TransformFrame, QuarterTurnsSwapTheSidesAndMoveTheCorners) {
             Frame out = MakeOutputFor(in.g, c.rotation);
             ASSERT_EQ(out.g.width, 4);
             ASSERT_EQ(out.g.height, 6);
-            TransformFrame(PixelFormat::YUY2, s, *t, in.g, out.g, in.bytes.data(),
-                           out.bytes.data());
+            TransformFrame(PixelFormat::YUY2, s, *t, in.g, out.g, in.bytes.data(), out.bytes.data());
             const uint8_t luma = LumaAt(c.srcRow, c.srcCol);
             EXPECT_EQ(out.Pixel(c.dstRow, c.dstCol)[0], table ? t->LY[luma] : luma);
         }
@@ -289,7 +303,8 @@ TEST(TransformFrame, QuarterTurnsSwapTheSidesAndMoveTheCorners) {
 // After a quarter turn each output pair is built from two source rows: U
 // from the upper and V from the lower one anticlockwise, the other way
 // round clockwise.
-TEST(TransformFrame, QuarterTurnsPairChromaAcrossRows) {
+TEST(TransformFrame, QuarterTurnsPairChromaAcrossRows)
+{
     // One 2 x 2 block: top pair (Y 1, U 2, Y 3, V 4), bottom (5, 6, 7, 8).
     Frame in = MakeFrame(2, 2, 0, 0, 0);
     const uint8_t top[4] = {1, 2, 3, 4};
@@ -300,24 +315,26 @@ TEST(TransformFrame, QuarterTurnsPairChromaAcrossRows) {
         int rotation;
         std::vector<uint8_t> row0, row1;
     };
+    // clang-format off
     const Case cases[] = {
         {0, {1, 2, 3, 4}, {5, 6, 7, 8}},
         {1, {3, 2, 7, 8}, {1, 2, 5, 8}},
         {2, {7, 6, 5, 8}, {3, 2, 1, 4}},
         {3, {5, 6, 1, 4}, {7, 6, 3, 4}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE("rotation " + std::to_string(c.rotation));
         Frame out = MakeOutputFor(in.g, c.rotation);
         const auto t = BuildTables(WithRotation(c.rotation));
-        TransformFrame(PixelFormat::YUY2, WithRotation(c.rotation), *t, in.g, out.g,
-                       in.bytes.data(), out.bytes.data());
+        TransformFrame(PixelFormat::YUY2, WithRotation(c.rotation), *t, in.g, out.g, in.bytes.data(), out.bytes.data());
         EXPECT_EQ(std::vector<uint8_t>(out.Pixel(0, 0), out.Pixel(0, 0) + 4), c.row0);
         EXPECT_EQ(std::vector<uint8_t>(out.Pixel(1, 0), out.Pixel(1, 0) + 4), c.row1);
     }
 }
 
-TEST(TransformFrame, RotationAboveThreeWritesNothing) {
+TEST(TransformFrame, RotationAboveThreeWritesNothing)
+{
     std::mt19937 rng(2);
     for (int rotation : {4, 5, 255}) {
         for (bool table : {false, true}) {
@@ -333,7 +350,8 @@ TEST(TransformFrame, RotationAboveThreeWritesNothing) {
     }
 }
 
-TEST(TransformFrame, UyvyGivesTheSamePicturesAsYuy2) {
+TEST(TransformFrame, UyvyGivesTheSamePicturesAsYuy2)
+{
     std::mt19937 rng(3);
     for (int rotation = 0; rotation < 4; ++rotation) {
         for (bool table : {false, true}) {
@@ -348,10 +366,8 @@ TEST(TransformFrame, UyvyGivesTheSamePicturesAsYuy2) {
             const auto t = BuildTables(s);
             Frame yuy2Out = MakeOutputFor(yuy2In.g, rotation, 0, 0, 4, 2, 3);
             Frame uyvyOut = yuy2Out;
-            TransformFrame(PixelFormat::YUY2, s, *t, yuy2In.g, yuy2Out.g, yuy2In.bytes.data(),
-                           yuy2Out.bytes.data());
-            TransformFrame(PixelFormat::UYVY, s, *t, uyvyIn.g, uyvyOut.g, uyvyIn.bytes.data(),
-                           uyvyOut.bytes.data());
+            TransformFrame(PixelFormat::YUY2, s, *t, yuy2In.g, yuy2Out.g, yuy2In.bytes.data(), yuy2Out.bytes.data());
+            TransformFrame(PixelFormat::UYVY, s, *t, uyvyIn.g, uyvyOut.g, uyvyIn.bytes.data(), uyvyOut.bytes.data());
             SwapWords(uyvyOut);
             EXPECT_EQ(uyvyOut.bytes, yuy2Out.bytes);
         }
@@ -364,7 +380,8 @@ TEST(TransformFrame, UyvyGivesTheSamePicturesAsYuy2) {
 // Frames with an odd width or height: the unpaired last column or row is
 // left out, and no byte outside the output frame changes (the input buffers
 // end exactly at the frame, so AddressSanitizer sees reads beyond it).
-TEST(TransformFrame, OddFramesStayInsideTheirBuffers) {
+TEST(TransformFrame, OddFramesStayInsideTheirBuffers)
+{
     struct Case {
         int width, height;
     };
@@ -374,9 +391,8 @@ TEST(TransformFrame, OddFramesStayInsideTheirBuffers) {
         for (int rotation = 0; rotation < 4; ++rotation) {
             for (bool table : {false, true}) {
                 for (PixelFormat format : kFormats) {
-                    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
-                                 " rotation " + std::to_string(rotation) +
-                                 (table ? " table" : " copy"));
+                    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " rotation " +
+                                 std::to_string(rotation) + (table ? " table" : " copy"));
                     Frame in = MakeFrame(c.width, c.height, 0, 0, 0);
                     FillRandom(in, rng);
                     Frame out = MakeOutputFor(in.g, rotation, 0, 0, 3, 5, 7);
@@ -398,7 +414,8 @@ TEST(TransformFrame, OddFramesStayInsideTheirBuffers) {
 
 // An output larger than the turned input keeps its extra pixels; one
 // smaller than it gets only the blocks that fit.
-TEST(TransformFrame, OutputOfAnotherSizeGetsOnlyTheBlocksThatFit) {
+TEST(TransformFrame, OutputOfAnotherSizeGetsOnlyTheBlocksThatFit)
+{
     struct Case {
         int extraW, extraH;
     };
@@ -422,7 +439,8 @@ TEST(TransformFrame, OutputOfAnotherSizeGetsOnlyTheBlocksThatFit) {
 // Turning back
 
 // Lumas of a frame, row by row.
-std::vector<uint8_t> Lumas(const Frame& f, PixelFormat format) {
+std::vector<uint8_t> Lumas(const Frame& f, PixelFormat format)
+{
     std::vector<uint8_t> v;
     const int off = format == PixelFormat::YUY2 ? 0 : 1;
     for (int r = 0; r < f.g.height; ++r) {
@@ -433,7 +451,8 @@ std::vector<uint8_t> Lumas(const Frame& f, PixelFormat format) {
     return v;
 }
 
-Frame Turn(PixelFormat format, const Frame& in, int rotation) {
+Frame Turn(PixelFormat format, const Frame& in, int rotation)
+{
     Frame out = MakeOutputFor(in.g, rotation, 0, 0, 2, 1, 0);
     const FilterSettings s = WithRotation(rotation);
     const auto t = BuildTables(s);
@@ -444,7 +463,8 @@ Frame Turn(PixelFormat format, const Frame& in, int rotation) {
 // The natural picture turned all the way round comes back: all of it after
 // two half turns (a half turn keeps each pair's chroma), its lumas after
 // four quarter turns (a quarter turn pairs chroma across rows).
-TEST(TransformFrame, TurningAllTheWayRoundGivesTheInputBack) {
+TEST(TransformFrame, TurningAllTheWayRoundGivesTheInputBack)
+{
     struct Case {
         const char* name;
         int rotation;
@@ -481,7 +501,8 @@ TEST(TransformFrame, TurningAllTheWayRoundGivesTheInputBack) {
 //--------------------------------------------------------------------------
 // Against the reference walk
 
-FilterSettings RandomSettings(std::mt19937& rng) {
+FilterSettings RandomSettings(std::mt19937& rng)
+{
     std::uniform_int_distribution<int> byte(0, 255);
     auto flag = [&] {
         // Any non-zero value counts as set.
@@ -509,7 +530,8 @@ FilterSettings RandomSettings(std::mt19937& rng) {
 // Random frames, geometries, settings, rotations and formats: sizes from
 // one pixel to a few 32 x 32 tiles, even and odd sides, strides and starts,
 // outputs of the turned size and of other sizes.
-TEST(TransformFrame, RandomFramesMatchTheReferenceWalk) {
+TEST(TransformFrame, RandomFramesMatchTheReferenceWalk)
+{
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> small(0, 7);
     std::uniform_int_distribution<int> side(1, 80);
@@ -535,8 +557,7 @@ TEST(TransformFrame, RandomFramesMatchTheReferenceWalk) {
             extraH = small(rng) - 2;
         }
         const int outStrideExtra = even && percent(rng) < 50 ? 0 : small(rng);
-        Frame out = MakeOutputFor(in.g, s.rotation, extraW, extraH, outStrideExtra, small(rng),
-                                  small(rng));
+        Frame out = MakeOutputFor(in.g, s.rotation, extraW, extraH, outStrideExtra, small(rng), small(rng));
         if (out.g.width <= 0 || out.g.height <= 0) {
             continue;
         }
@@ -549,7 +570,8 @@ TEST(TransformFrame, RandomFramesMatchTheReferenceWalk) {
 }
 
 // Frames of camera sizes, every rotation, path and format.
-TEST(TransformFrame, CameraSizedFramesMatchTheReferenceWalk) {
+TEST(TransformFrame, CameraSizedFramesMatchTheReferenceWalk)
+{
     struct Case {
         int width, height;
     };

@@ -155,7 +155,8 @@ TEST_F(VideoFilterComTest, PinsAreXFormInAndXFormOut)
         EXPECT_EQ(c.memInput ? S_OK : E_NOINTERFACE,
                   pin->QueryInterface(IID_IMemInputPin, reinterpret_cast<void**>(memInput.GetAddressOf())));
         ComPtr<IBaseFilter> notAPin;
-        EXPECT_EQ(E_NOINTERFACE, pin->QueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(notAPin.GetAddressOf())));
+        EXPECT_EQ(E_NOINTERFACE,
+                  pin->QueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(notAPin.GetAddressOf())));
 
         ComPtr<IPin> peer;
         EXPECT_EQ(VFW_E_NOT_CONNECTED, pin->ConnectedTo(&peer));
@@ -182,6 +183,7 @@ TEST_F(VideoFilterComTest, StateMachineStopPauseRunStop)
         HRESULT (*op)(IBaseFilter*);
         FILTER_STATE expected;
     };
+    // clang-format off
     const Step steps[] = {
         {"Stop", [](IBaseFilter* f) { return f->Stop(); }, State_Stopped},
         {"Pause", [](IBaseFilter* f) { return f->Pause(); }, State_Paused},
@@ -191,6 +193,7 @@ TEST_F(VideoFilterComTest, StateMachineStopPauseRunStop)
         {"Run from Stop", [](IBaseFilter* f) { return f->Run(0); }, State_Running},
         {"Stop", [](IBaseFilter* f) { return f->Stop(); }, State_Stopped},
     };
+    // clang-format on
     FILTER_STATE state = State_Running;
     ASSERT_EQ(S_OK, filter->GetState(0, &state));
     EXPECT_EQ(State_Stopped, state);
@@ -208,8 +211,8 @@ TEST_F(VideoFilterComTest, ReferenceClockAndGraphAreKept)
     ComPtr<IBaseFilter> filter;
     ASSERT_HRESULT_SUCCEEDED(CreateVideoFilter(filter));
     ComPtr<IReferenceClock> clock;
-    ASSERT_HRESULT_SUCCEEDED(::CoCreateInstance(CLSID_SystemClock, nullptr, CLSCTX_INPROC_SERVER,
-                                                IID_IReferenceClock, reinterpret_cast<void**>(clock.GetAddressOf())));
+    ASSERT_HRESULT_SUCCEEDED(::CoCreateInstance(CLSID_SystemClock, nullptr, CLSCTX_INPROC_SERVER, IID_IReferenceClock,
+                                                reinterpret_cast<void**>(clock.GetAddressOf())));
     ComPtr<IReferenceClock> got;
     EXPECT_EQ(S_OK, filter->GetSyncSource(&got));
     EXPECT_EQ(nullptr, got.Get());
@@ -296,10 +299,12 @@ TEST_F(VideoFilterComTest, PersistentStateIs35BytesAfterTheVersionAndRoundTrips)
         size_t offset;
         uint32_t value;
     };
+    // clang-format off
     const Field fields[] = {
         {"version", 0, 0},           {"negative", 4 + 3, 1},      {"twoColour", 4 + 7, 1},
         {"threshold", 4 + 19, 1},    {"interlaced", 4 + 27, 1},   {"debugOutput", 4 + 31, 0x01020304},
     };
+    // clang-format on
     for (const Field& f : fields) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(f.value, Le32(bytes, f.offset));
@@ -375,8 +380,8 @@ TEST_F(VideoFilterComTest, ApplyAndLoadLeaveTheCallersStackAlone)
     const ComPtr<IOrvelVideoFilter> control = ControlOf(filter.Get());
     ASSERT_NE(nullptr, control.Get());
     Work work{control.Get(), persist.Get(), stream.Get()};
-    HANDLE thread = ::CreateThread(nullptr, kThreadStack, ApplyAndLoad, &work, STACK_SIZE_PARAM_IS_A_RESERVATION,
-                                   nullptr);
+    HANDLE thread =
+        ::CreateThread(nullptr, kThreadStack, ApplyAndLoad, &work, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     ASSERT_NE(nullptr, thread);
     EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(thread, 30000));
     DWORD exitCode = STILL_ACTIVE;
@@ -446,9 +451,9 @@ TEST_F(VideoFilterComTest, MovieSetupRegistersTheFilterAsTheDllDoes)
     EXPECT_EQ(S_OK, CreateVideoFilter(another));
     wchar_t value[64] = {};
     DWORD bytes = sizeof(value) - sizeof(wchar_t);
-    EXPECT_EQ(ERROR_SUCCESS, ::RegGetValueW(HKEY_CLASSES_ROOT,
-                                            L"CLSID\\{2C246204-78C1-47DD-8899-A5BBADC7BAE8}\\InprocServer32",
-                                            L"ThreadingModel", RRF_RT_REG_SZ, nullptr, value, &bytes));
+    EXPECT_EQ(ERROR_SUCCESS,
+              ::RegGetValueW(HKEY_CLASSES_ROOT, L"CLSID\\{2C246204-78C1-47DD-8899-A5BBADC7BAE8}\\InprocServer32",
+                             L"ThreadingModel", RRF_RT_REG_SZ, nullptr, value, &bytes));
     EXPECT_STREQ(L"Both", value);
 }
 
@@ -467,8 +472,10 @@ protected:
         dll = dll.substr(0, dll.find_last_of(L"\\/") + 1) + L"OrvelVideoFilter.dll";
         module_ = ::LoadLibraryW(dll.c_str());
         ASSERT_NE(nullptr, module_);
-        getClassObject_ = reinterpret_cast<decltype(getClassObject_)>(reinterpret_cast<void*>(::GetProcAddress(module_, "DllGetClassObject")));
-        canUnloadNow_ = reinterpret_cast<decltype(canUnloadNow_)>(reinterpret_cast<void*>(::GetProcAddress(module_, "DllCanUnloadNow")));
+        getClassObject_ = reinterpret_cast<decltype(getClassObject_)>(
+            reinterpret_cast<void*>(::GetProcAddress(module_, "DllGetClassObject")));
+        canUnloadNow_ = reinterpret_cast<decltype(canUnloadNow_)>(
+            reinterpret_cast<void*>(::GetProcAddress(module_, "DllCanUnloadNow")));
         ASSERT_NE(nullptr, getClassObject_);
         ASSERT_NE(nullptr, canUnloadNow_);
     }
@@ -499,7 +506,8 @@ TEST_F(VideoFilterDllTest, ClassObjectCreatesFiltersAndUnloadWaitsForThem)
     ComPtr<IBaseFilter> filter;
     ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IBaseFilter, reinterpret_cast<void**>(filter.GetAddressOf())));
     ComPtr<IPin> notSupported;
-    EXPECT_EQ(E_NOINTERFACE, factory->CreateInstance(nullptr, IID_IPin, reinterpret_cast<void**>(notSupported.GetAddressOf())));
+    EXPECT_EQ(E_NOINTERFACE,
+              factory->CreateInstance(nullptr, IID_IPin, reinterpret_cast<void**>(notSupported.GetAddressOf())));
     factory.Reset();
     EXPECT_EQ(S_FALSE, canUnloadNow_()) << "a filter is alive";
     filter.Reset();

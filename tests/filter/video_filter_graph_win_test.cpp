@@ -17,6 +17,7 @@ struct Mode {
     void (*apply)(FilterSettings& s);
 };
 
+// clang-format off
 const Mode kModes[] = {
     {"natural", [](FilterSettings&) {}},
     {"negative", [](FilterSettings& s) { s.negative = 1; }},
@@ -32,6 +33,7 @@ const Mode kModes[] = {
          std::memcpy(s.highColour, yellow, 3);
      }},
 };
+// clang-format on
 
 std::vector<TestFrame> MakeFrames(int32_t width, int32_t height, int count)
 {
@@ -157,6 +159,7 @@ TEST_F(VideoFilterGraphTest, FramesLargerThanTheirBufferAreSkipped)
         std::vector<TestFrame> frames;
         size_t expectedFrames;
     };
+    // clang-format off
     const Case cases[] = {
         {"a sample with half a frame between two whole ones", [](CMediaType&) {},
          {{good}, {good, static_cast<long>(good.size() / 2)}, {good}}, 2},
@@ -164,6 +167,7 @@ TEST_F(VideoFilterGraphTest, FramesLargerThanTheirBufferAreSkipped)
          [](CMediaType& mt) { SetRect(&reinterpret_cast<VIDEOINFOHEADER*>(mt.pbFormat)->rcTarget, 0, 0, kWidth, kHeight * 4); },
          {{good}, {good}}, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CMediaType type = MakeVideoType(MEDIASUBTYPE_YUY2, kWidth, kHeight);
@@ -234,6 +238,7 @@ TEST_F(VideoFilterGraphTest, GraphStatesReachTheFilter)
         HRESULT (*op)(IMediaControl*);
         FILTER_STATE expected;
     };
+    // clang-format off
     const Step steps[] = {
         {"Pause", [](IMediaControl* c) { return c->Pause(); }, State_Paused},
         {"Run", [](IMediaControl* c) { return c->Run(); }, State_Running},
@@ -241,6 +246,7 @@ TEST_F(VideoFilterGraphTest, GraphStatesReachTheFilter)
         {"Run from Stop", [](IMediaControl* c) { return c->Run(); }, State_Running},
         {"Stop", [](IMediaControl* c) { return c->Stop(); }, State_Stopped},
     };
+    // clang-format on
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         EXPECT_TRUE(SUCCEEDED(step.op(control)));
@@ -290,7 +296,8 @@ TEST_F(VideoFilterGraphTest, NullRendererTakesTheFirstOfferedTypeAndCompletes)
     dshow::FreeMediaType(connected);
 
     ComPtr<IMediaEvent> events;
-    ASSERT_HRESULT_SUCCEEDED(graph.Graph()->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(events.GetAddressOf())));
+    ASSERT_HRESULT_SUCCEEDED(
+        graph.Graph()->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(events.GetAddressOf())));
     ASSERT_TRUE(SUCCEEDED(graph.Control()->Run()));
     long code = 0;
     // A bound only a hang reaches.

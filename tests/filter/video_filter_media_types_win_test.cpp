@@ -29,6 +29,7 @@ TEST_F(VideoFilterMediaTypeTest, InputAcceptsPackedVideoWithAFullFormatAndImage)
         bool videoInfo2;
         HRESULT expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"valid YUY2", [](CMediaType&) {}, false, S_OK},
         {"valid YUY2 in VIDEOINFOHEADER2", [](CMediaType&) {}, true, S_OK},
@@ -51,6 +52,7 @@ TEST_F(VideoFilterMediaTypeTest, InputAcceptsPackedVideoWithAFullFormatAndImage)
         {"no bit count", [](CMediaType& mt) { VideoBitmapHeader(mt)->biBitCount = 0; }, false, S_OK},
         {"no sample size", [](CMediaType& mt) { mt.lSampleSize = 0; }, false, S_OK},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CMediaType mt = MakeVideoType(MEDIASUBTYPE_YUY2, 720, 576, c.videoInfo2);
@@ -82,11 +84,13 @@ TEST_F(VideoFilterMediaTypeTest, GraphRefusesShortImagesAndForeignTypesAtTheInpu
         const char* name;
         void (*change)(CMediaType& mt);
     };
+    // clang-format off
     const Case cases[] = {
         {"image one byte short", [](CMediaType& mt) { VideoBitmapHeader(mt)->biSizeImage -= 1; }},
         {"format block short", [](CMediaType& mt) { mt.cbFormat = 60; }},
         {"RGB32 subtype", [](CMediaType& mt) { mt.subtype = MEDIASUBTYPE_RGB32; }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CMediaType type = MakeVideoType(MEDIASUBTYPE_YUY2, 720, 576);
@@ -225,11 +229,13 @@ TEST_F(VideoFilterMediaTypeTest, OutputConnectsWithTheFirstTypeTheSinkTakes)
         std::vector<GUID> formats;
         GUID expectedFormat;
     };
+    // clang-format off
     const Case cases[] = {
         {"YUY2, any format", MEDIASUBTYPE_YUY2, {}, FORMAT_VideoInfo2},
         {"UYVY, any format", MEDIASUBTYPE_UYVY, {}, FORMAT_VideoInfo2},
         {"YUY2, VIDEOINFOHEADER only", MEDIASUBTYPE_YUY2, {FORMAT_VideoInfo}, FORMAT_VideoInfo},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CMediaType type = MakeVideoType(c.subtype, 720, 576);

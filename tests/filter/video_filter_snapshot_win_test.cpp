@@ -100,7 +100,8 @@ TEST_F(VideoFilterSnapshotTest, BmpFileHoldsTheProcessedPictureOnceAndRowsArePad
         // 722 * 3 = 2166 bytes, padded to 2168.
         {"722 x 10, padded rows", MEDIASUBTYPE_YUY2, PixelFormat::YUY2, 722, 10, 0, false, 722, 10, 54 + 2168 * 10},
         // Turned: 10 * 3 = 30 bytes, padded to 32.
-        {"722 x 10 turned, padded rows", MEDIASUBTYPE_YUY2, PixelFormat::YUY2, 722, 10, 3, false, 10, 722, 54 + 32 * 722},
+        {"722 x 10 turned, padded rows", MEDIASUBTYPE_YUY2, PixelFormat::YUY2, 722, 10, 3, false, 10, 722,
+         54 + 32 * 722},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,8 +234,8 @@ TEST_F(VideoFilterSnapshotTest, ClipboardHoldsADibThatAnotherProcessReads)
     SnapshotChain s;
     ASSERT_HRESULT_SUCCEEDED(s.Run(MEDIASUBTYPE_YUY2, 720, 576, settings, frame));
 
-    HWND owner = ::CreateWindowExW(0, L"STATIC", L"clipboard owner", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                   nullptr, nullptr);
+    HWND owner =
+        ::CreateWindowExW(0, L"STATIC", L"clipboard owner", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, owner);
     const std::vector<uint8_t> pixels = ExpectedDibPixels(PixelFormat::YUY2, settings, 720, 576, frame);
     // Twice: the snapshot stays in the filter after a copy.
@@ -262,7 +263,10 @@ struct CallbackLog {
     int calls = 0;
 };
 
-void CountCall(void* context) { ++static_cast<CallbackLog*>(context)->calls; }
+void CountCall(void* context)
+{
+    ++static_cast<CallbackLog*>(context)->calls;
+}
 
 TEST_F(VideoFilterSnapshotTest, FrameCopiesSignalTheEventOrCallTheCallback)
 {

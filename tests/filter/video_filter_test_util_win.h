@@ -41,9 +41,8 @@ inline FilterSettings* SettingsOf(IBaseFilter* filter)
 
 // What the filter must make of `input`: the portable transform with tables
 // built from `settings`, between top-down geometries of the two sizes.
-inline std::vector<uint8_t> ExpectedOutput(PixelFormat format, const FilterSettings& settings,
-                                           int32_t width, int32_t height,
-                                           const std::vector<uint8_t>& input)
+inline std::vector<uint8_t> ExpectedOutput(PixelFormat format, const FilterSettings& settings, int32_t width,
+                                           int32_t height, const std::vector<uint8_t>& input)
 {
     // On the heap: the tables are about 520 KiB.
     const auto tables = std::make_unique<LevelTables>();

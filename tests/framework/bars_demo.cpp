@@ -35,7 +35,10 @@ protected:
     }
 };
 
-CView* CreateDemoView() { return new DemoView; }
+CView* CreateDemoView()
+{
+    return new DemoView;
+}
 const CRuntimeClass DemoView::classDemoView = {L"DemoView", &CreateDemoView};
 
 class DemoFrame : public CFrameWnd {
@@ -149,4 +152,7 @@ DemoApp theApp;
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return AfxWinMain(); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    return AfxWinMain();
+}

@@ -5,7 +5,10 @@
 namespace bars_test {
 
 namespace {
-CView* CreateTestView() { return new TestView; }
+CView* CreateTestView()
+{
+    return new TestView;
+}
 }  // namespace
 
 const CRuntimeClass TestView::classTestView = {L"TestView", &CreateTestView};
@@ -27,8 +30,7 @@ bool TestFrame::HandleOwnCommand(UINT id, CCmdUI* ui)
 LRESULT TestFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if ((message == WM_HSCROLL || message == WM_VSCROLL) && lParam)
-        scrolls.push_back({message, LOWORD(wParam),
-                           static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)))});
+        scrolls.push_back({message, LOWORD(wParam), static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)))});
     return CFrameWnd::HandleMessage(message, wParam, lParam);
 }
 
@@ -71,7 +73,10 @@ RECT BarsTest::InFrame(HWND window) const
     return r;
 }
 
-RECT BarsTest::ViewRect() const { return InFrame(view->Handle()); }
+RECT BarsTest::ViewRect() const
+{
+    return InFrame(view->Handle());
+}
 
 void BarsTest::Pump()
 {

@@ -20,15 +20,18 @@ using orvel::com::Via;
 // Interfaces of the tests: ITestDerived derives from ITestBase.
 
 MIDL_INTERFACE("8B0F5A1E-61C4-4C52-9E3A-2F6A1D7B0C11")
-ITestBase : public IUnknown {
+ITestBase : public IUnknown
+{
     virtual int STDMETHODCALLTYPE Base() = 0;
 };
 MIDL_INTERFACE("8B0F5A1E-61C4-4C52-9E3A-2F6A1D7B0C12")
-ITestDerived : public ITestBase {
+ITestDerived : public ITestBase
+{
     virtual int STDMETHODCALLTYPE Derived() = 0;
 };
 MIDL_INTERFACE("8B0F5A1E-61C4-4C52-9E3A-2F6A1D7B0C13")
-ITestOther : public IUnknown {
+ITestOther : public IUnknown
+{
     virtual int STDMETHODCALLTYPE Other() = 0;
 };
 
@@ -47,8 +50,7 @@ public:
 };
 
 // An object of its own that tells when it is destroyed.
-class CTestObject final
-    : public ComObject<Chain<ITestDerived, ITestBase>, Via<COtherImpl, ITestOther>> {
+class CTestObject final : public ComObject<Chain<ITestDerived, ITestBase>, Via<COtherImpl, ITestOther>> {
 public:
     explicit CTestObject(bool& destroyed) : destroyed_(destroyed) {}
     ~CTestObject() override { destroyed_ = true; }
@@ -258,7 +260,8 @@ TEST(WithInterfaces, AloneEveryInterfaceCountsOnTheObject)
 TEST(WithInterfaces, AggregatedTheInterfacesCountOnTheOuterObjectAndShowItsIdentity)
 {
     COuter outer;
-    ASSERT_EQ(S_OK, HandOutCreated(new CTestAggregatable(&outer), IID_IUnknown, reinterpret_cast<void**>(&outer.inner)));
+    ASSERT_EQ(S_OK,
+              HandOutCreated(new CTestAggregatable(&outer), IID_IUnknown, reinterpret_cast<void**>(&outer.inner)));
     EXPECT_EQ(1u, outer.refs) << "the inner unknown counts on the object itself";
     EXPECT_EQ(1u, RefCount(outer.inner)) << "the outer object holds the only reference";
 

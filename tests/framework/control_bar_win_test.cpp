@@ -117,12 +117,9 @@ TEST_P(ShowHideTest, ViewFollowsTheBar)
 }
 
 const ShowCase kShowCases[] = {
-    {"ToolBarAtOnce", BarKind::ToolBarTop, false},
-    {"ToolBarDelayed", BarKind::ToolBarTop, true},
-    {"DialogBarAtOnce", BarKind::DialogBarLeft, false},
-    {"DialogBarDelayed", BarKind::DialogBarLeft, true},
-    {"StatusBarAtOnce", BarKind::StatusBar, false},
-    {"StatusBarDelayed", BarKind::StatusBar, true},
+    {"ToolBarAtOnce", BarKind::ToolBarTop, false},      {"ToolBarDelayed", BarKind::ToolBarTop, true},
+    {"DialogBarAtOnce", BarKind::DialogBarLeft, false}, {"DialogBarDelayed", BarKind::DialogBarLeft, true},
+    {"StatusBarAtOnce", BarKind::StatusBar, false},     {"StatusBarDelayed", BarKind::StatusBar, true},
 };
 INSTANTIATE_TEST_SUITE_P(Bars, ShowHideTest, ::testing::ValuesIn(kShowCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -399,8 +396,8 @@ TEST_F(BarsTest, RecalcLayoutGivesTheViewWhatTheBarsLeave)
     const RECT v = ViewRect();
     const RECT s = InFrame(status.Handle()), t = InFrame(top.Handle()), r = InFrame(right.Handle()),
                l = InFrame(left.Handle());
-    SCOPED_TRACE("view " + Describe(v) + " status " + Describe(s) + " top " + Describe(t) + " right " +
-                 Describe(r) + " left " + Describe(l));
+    SCOPED_TRACE("view " + Describe(v) + " status " + Describe(s) + " top " + Describe(t) + " right " + Describe(r) +
+                 " left " + Describe(l));
     // The status bar spans the whole bottom edge, under everything else.
     EXPECT_EQ(s.left, client.left);
     EXPECT_EQ(s.right, client.right);
@@ -450,7 +447,8 @@ protected:
     POINT ClientPointOnScreen(double fx, double fy) const
     {
         const RECT c = Client();
-        POINT p{static_cast<LONG>(c.left + fx * (c.right - c.left)), static_cast<LONG>(c.top + fy * (c.bottom - c.top))};
+        POINT p{static_cast<LONG>(c.left + fx * (c.right - c.left)),
+                static_cast<LONG>(c.top + fy * (c.bottom - c.top))};
         ::ClientToScreen(frame.Handle(), &p);
         return p;
     }
@@ -622,10 +620,10 @@ TEST_F(BarStateTest, LoadRestoresWhatSaveStored)
 
     // The state is in the test key of the registry, one key per bar.
     UniqueRegKey key;
-    ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER,
-                              L"Software\\Orvel Framework Tests\\Bars\\Frames\\Pos_-01\\Dock\\Bar59408", 0,
-                              KEY_READ, key.Put()),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        ::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Orvel Framework Tests\\Bars\\Frames\\Pos_-01\\Dock\\Bar59408", 0,
+                        KEY_READ, key.Put()),
+        ERROR_SUCCESS);
     key.Reset();
 
     // Everything somewhere else.

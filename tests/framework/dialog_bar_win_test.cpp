@@ -115,12 +115,8 @@ TEST_P(SliderKeyTest, EveryScrollEventReachesFrameAndView)
 }
 
 const KeyCase kKeyCases[] = {
-    {"Right", VK_RIGHT, TB_LINEDOWN},
-    {"Left", VK_LEFT, TB_LINEUP},
-    {"PageDown", VK_NEXT, TB_PAGEDOWN},
-    {"PageUp", VK_PRIOR, TB_PAGEUP},
-    {"Home", VK_HOME, TB_TOP},
-    {"End", VK_END, TB_BOTTOM},
+    {"Right", VK_RIGHT, TB_LINEDOWN}, {"Left", VK_LEFT, TB_LINEUP}, {"PageDown", VK_NEXT, TB_PAGEDOWN},
+    {"PageUp", VK_PRIOR, TB_PAGEUP},  {"Home", VK_HOME, TB_TOP},    {"End", VK_END, TB_BOTTOM},
 };
 INSTANTIATE_TEST_SUITE_P(DialogBars, SliderKeyTest, ::testing::ValuesIn(kKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });

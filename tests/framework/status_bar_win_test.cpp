@@ -64,6 +64,7 @@ TEST_P(IndicatorTest, IndicatorsShowTheToggledKeys)
     }
 }
 
+// clang-format off
 const IndicatorCase kIndicatorCases[] = {
     {"None", false, false, false, {L"", L"", L""}},
     {"CapsLock", true, false, false, {L"CAP", L"", L""}},
@@ -71,6 +72,7 @@ const IndicatorCase kIndicatorCases[] = {
     {"ScrollLock", false, false, true, {L"", L"", L"SCRL"}},
     {"All", true, true, true, {L"CAP", L"NUM", L"SCRL"}},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(StatusBar, IndicatorTest, ::testing::ValuesIn(kIndicatorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -4,29 +4,29 @@
 
 // Dialog bar templates: a child template, and one written as a pop-up
 // that the bar must turn into a child.
-#define IDD_TEST_BAR                9100
-#define IDD_TEST_BAR_POPUP          9101
-#define IDC_TEST_LABEL              9110
-#define IDC_TEST_SLIDER             9111
-#define IDC_TEST_VSLIDER            9112
-#define IDC_TEST_BUTTON             9113
+#define IDD_TEST_BAR       9100
+#define IDD_TEST_BAR_POPUP 9101
+#define IDC_TEST_LABEL     9110
+#define IDC_TEST_SLIDER    9111
+#define IDC_TEST_VSLIDER   9112
+#define IDC_TEST_BUTTON    9113
 
 // A modal dialog, in English and German.
-#define IDD_TEST_MODAL              9200
-#define IDC_TEST_NAME               9210
-#define IDC_TEST_NUMBER             9211
-#define IDC_TEST_CHECK              9212
-#define IDC_TEST_COMBO              9213
+#define IDD_TEST_MODAL  9200
+#define IDC_TEST_NAME   9210
+#define IDC_TEST_NUMBER 9211
+#define IDC_TEST_CHECK  9212
+#define IDC_TEST_COMBO  9213
 
 // Commands of the test toolbar; their strings are "prompt\ntip" or one text.
-#define ID_TEST_FIRST               52001
-#define ID_TEST_SECOND              52002
-#define ID_TEST_THIRD               52003
-#define ID_TEST_FOURTH              52004
+#define ID_TEST_FIRST  52001
+#define ID_TEST_SECOND 52002
+#define ID_TEST_THIRD  52003
+#define ID_TEST_FOURTH 52004
 
 // Bar ids of the test frame.
-#define ID_TEST_TOOLBAR_A           59408
-#define ID_TEST_TOOLBAR_B           59409
-#define ID_TEST_TOOLBAR_C           59410
-#define ID_TEST_DIALOGBAR           59411
-#define ID_TEST_TOOLBAR_D           59412
+#define ID_TEST_TOOLBAR_A 59408
+#define ID_TEST_TOOLBAR_B 59409
+#define ID_TEST_TOOLBAR_C 59410
+#define ID_TEST_DIALOGBAR 59411
+#define ID_TEST_TOOLBAR_D 59412

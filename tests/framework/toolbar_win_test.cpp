@@ -20,11 +20,13 @@ struct ProgramToolbar {
     std::vector<UINT> buttons;
 };
 
+// clang-format off
 const ProgramToolbar kProgramToolbars[] = {
     {"Camera", 230, {32907, 32908, 0, 32909, 32910, 0, 32801, 32803, 0, 42003, 0, 33002, 139}},
     {"ImageModes", 231, {32814, 32812, 32813, 0, 32826, 32827, 32828, 32832, 32833, 32829, 32834, 32830}},
     {"Aspect", 232, {32785, 32786, 32787, 0, 40236, 40235, 40234, 40233, 40232}},
 };
+// clang-format on
 
 class ProgramToolbarTest : public BarsTest, public ::testing::WithParamInterface<ProgramToolbar> {
 protected:
@@ -80,8 +82,7 @@ TEST_P(ProgramToolbarTest, ImagesOfEnabledAndDisabledButtonsAreTransparentAround
     for (HIMAGELIST list : {bar.ImageList(), bar.DisabledImageList()}) {
         ASSERT_NE(list, nullptr);
         for (int image = 0; image < ::ImageList_GetImageCount(list); ++image) {
-            SCOPED_TRACE("image " + std::to_string(image) +
-                         (list == bar.ImageList() ? " enabled" : " disabled"));
+            SCOPED_TRACE("image " + std::to_string(image) + (list == bar.ImageList() ? " enabled" : " disabled"));
             // Every picture leaves a corner free and draws on its middle row.
             bool cornerFree = false;
             for (POINT corner : {POINT{0, 0}, POINT{31, 0}, POINT{0, 30}, POINT{31, 30}})
@@ -178,6 +179,7 @@ TEST_P(ButtonStateTest, IdleRunsTheUpdateHandler)
     EXPECT_FALSE(bar.IsButtonChecked(ID_TEST_SECOND));
 }
 
+// clang-format off
 const StateCase kStateCases[] = {
     {"EnabledUnchecked", true, {true, 0}, true, false},
     {"EnabledChecked", true, {true, 1}, true, true},
@@ -185,6 +187,7 @@ const StateCase kStateCases[] = {
     {"DisabledUnchecked", true, {false, 0}, false, false},
     {"UnhandledIsGreyed", false, {}, false, false},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(Toolbars, ButtonStateTest, ::testing::ValuesIn(kStateCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -231,8 +234,7 @@ TEST_P(PressReleaseTest, PressAndReleaseAreReportedSeparately)
     EXPECT_EQ(frame.executed, std::vector<UINT>{id}) << "a press and release is also a click";
 }
 
-INSTANTIATE_TEST_SUITE_P(Toolbars, PressReleaseTest,
-                         ::testing::Values(ID_TEST_FIRST, ID_TEST_SECOND, ID_TEST_FOURTH),
+INSTANTIATE_TEST_SUITE_P(Toolbars, PressReleaseTest, ::testing::Values(ID_TEST_FIRST, ID_TEST_SECOND, ID_TEST_FOURTH),
                          [](const auto& info) { return std::to_string(info.param); });
 
 TEST_F(TestToolBarTest, AHeldButtonIsReleasedWhenTheMouseIsTakenAway)

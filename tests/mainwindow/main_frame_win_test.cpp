@@ -131,9 +131,9 @@ void MouseInput(DWORD flags, POINT at)
     ::SendInput(1, &input, sizeof(input));
 }
 
-#define SKIP_UNLESS_TOPMOST_WORKS()                                                                   \
-    do {                                                                                              \
-        if (!SystemMakesTopmost(program.MainWindow()))                                                \
+#define SKIP_UNLESS_TOPMOST_WORKS()                                                                 \
+    do {                                                                                            \
+        if (!SystemMakesTopmost(program.MainWindow()))                                              \
             GTEST_SKIP() << "the system does not put the frame in the topmost band (SetWindowPos)"; \
     } while (0)
 
@@ -207,11 +207,13 @@ TEST_F(MainFrame, EachWindowModeTogglesAndReadsBack)
     EXPECT_EQ(program.Style() & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
     EXPECT_EQ(program.ExStyle() & WS_EX_CLIENTEDGE, 0);
 
+    // clang-format off
     const WindowModeCase cases[] = {
         {"title bar", ID_VIEW_TITLEBAR, [](const ProgramUnderTest& p) { return (p.Style() & WS_CAPTION) == WS_CAPTION; }},
         {"menu bar", ID_VIEW_MENUBAR, [](const ProgramUnderTest& p) { return p.HasMenu(); }},
         {"maximised", ID_VIEW_MAXIMIZED, [](const ProgramUnderTest& p) { return (p.Style() & WS_MAXIMIZE) != 0; }},
     };
+    // clang-format on
     for (const WindowModeCase& c : cases)
         ExpectTogglesAndReadsBack(program, c);
 }
@@ -222,9 +224,8 @@ TEST_F(MainFrame, AlwaysOnTopTogglesAndReadsBack)
 {
     ASSERT_NO_FATAL_FAILURE(Start(true));
     SKIP_UNLESS_TOPMOST_WORKS();
-    ExpectTogglesAndReadsBack(program, {"always on top", ID_VIEW_ALWAYS_ON_TOP, [](const ProgramUnderTest& p) {
-                                            return (p.ExStyle() & WS_EX_TOPMOST) != 0;
-                                        }});
+    ExpectTogglesAndReadsBack(program, {"always on top", ID_VIEW_ALWAYS_ON_TOP,
+                                        [](const ProgramUnderTest& p) { return (p.ExStyle() & WS_EX_TOPMOST) != 0; }});
 }
 
 TEST_F(MainFrame, HidingTheTitleBarKeepsTheMenuBar)
@@ -290,9 +291,9 @@ void ExpectFullScreenRoundTrip(const ProgramUnderTest& program, bool topmostBefo
     RECT back{};
     ::GetWindowRect(program.MainWindow(), &back);
     EXPECT_TRUE(::EqualRect(&back, &normal) != FALSE)
-        << "back at " << back.left << "," << back.top << " " << back.right - back.left << "x"
-        << back.bottom - back.top << ", was at " << normal.left << "," << normal.top << " "
-        << normal.right - normal.left << "x" << normal.bottom - normal.top;
+        << "back at " << back.left << "," << back.top << " " << back.right - back.left << "x" << back.bottom - back.top
+        << ", was at " << normal.left << "," << normal.top << " " << normal.right - normal.left << "x"
+        << normal.bottom - normal.top;
 }
 
 TEST_F(MainFrame, FullScreenTwiceGivesANormalWindowBack)
@@ -317,8 +318,8 @@ TEST_F(MainFrame, AFullScreenMadeByHandCountsAsFullScreen)
     ASSERT_NO_FATAL_FAILURE(Start(true));
     SKIP_UNLESS_TOPMOST_WORKS();
     // Status bar, menu and title bar off, topmost and maximised, one by one.
-    for (UINT command : {UINT{ID_VIEW_STATUS_BAR}, UINT{ID_VIEW_TITLEBAR}, UINT{ID_VIEW_ALWAYS_ON_TOP}, UINT{ID_VIEW_MAXIMIZED},
-                         UINT{ID_VIEW_MENUBAR}})
+    for (UINT command : {UINT{ID_VIEW_STATUS_BAR}, UINT{ID_VIEW_TITLEBAR}, UINT{ID_VIEW_ALWAYS_ON_TOP},
+                         UINT{ID_VIEW_MAXIMIZED}, UINT{ID_VIEW_MENUBAR}})
         program.SendCommand(command);
     ASSERT_FALSE(program.HasMenu());
     program.SendCommand(ID_VIEW_FULLSCREEN);
@@ -383,7 +384,8 @@ TEST_F(MainFrame, CameraBarsAreGreyedForACameraWithoutTheZoomController)
     ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
     ASSERT_TRUE(WriteString(L"Settings", L"InputFilter", orvel::sim::WidenUtf8(garnet.ListedName())));
     ASSERT_NO_FATAL_FAILURE(Start(true));
-    ASSERT_TRUE(WaitFor([&] { return program.Grayed(ID_SNAPSHOT_FILE) == MenuFlag::Clear; }, kSettleMs)) << "the Garnet's picture is there";
+    ASSERT_TRUE(WaitFor([&] { return program.Grayed(ID_SNAPSHOT_FILE) == MenuFlag::Clear; }, kSettleMs))
+        << "the Garnet's picture is there";
     for (const BarCase& c : kBars) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(program.Grayed(c.command), MenuFlagOf(c.needsCamera));
@@ -537,8 +539,8 @@ TEST_F(MainFrame, TheHookMessageRunsCommandsAndIgnoresUnknownActions)
         // A title-bar toggle posted after it marks the moment the first
         // message has been handled.
         ::PostMessageW(program.MainWindow(), hookMessage, ID_VIEW_TITLEBAR, 0);
-        ASSERT_TRUE(WaitFor([&] { return ((program.Style() & WS_CAPTION) == WS_CAPTION) != captionBefore; },
-                            kSettleMs));
+        ASSERT_TRUE(
+            WaitFor([&] { return ((program.Style() & WS_CAPTION) == WS_CAPTION) != captionBefore; }, kSettleMs));
         EXPECT_EQ(program.HasMenu() != menuBefore, c.menuToggles);
     }
 }
@@ -559,7 +561,8 @@ std::wstring ProgramVersion()
         !::VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info)
         return {};
     return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) +
-           L"." + std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionLS));
+           L"." + std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." +
+           std::to_wstring(LOWORD(info->dwFileVersionLS));
 }
 
 std::wstring ItemText(HWND dialog, int id)
@@ -654,8 +657,8 @@ TEST_F(ImageCommands, ToggleModeGoesRoundTheThreeModes)
 
 TEST_F(ImageCommands, ToggleColoursWrapsFromBlueAndYellowToBlackAndWhite)
 {
-    const UINT colours[] = {ID_COLORS_BLACK_WHITE,  ID_COLORS_BLACK_RED,     ID_COLORS_BLACK_GREEN,
-                            ID_COLORS_BLACK_BLUE,   ID_COLORS_BLACK_CYAN,    ID_COLORS_BLACK_YELLOW,
+    const UINT colours[] = {ID_COLORS_BLACK_WHITE,   ID_COLORS_BLACK_RED,  ID_COLORS_BLACK_GREEN,
+                            ID_COLORS_BLACK_BLUE,    ID_COLORS_BLACK_CYAN, ID_COLORS_BLACK_YELLOW,
                             ID_COLORS_BLACK_MAGENTA, ID_COLORS_BLUE_YELLOW};
     program.PostCommand(ID_MODE_POSITIVE);
     program.PostCommand(ID_COLORS_BLUE_YELLOW);
@@ -695,12 +698,11 @@ TEST_F(ImageCommands, InAReadingModeOnlySharpnessStepsUnlessTheAdvancedBarIsOut)
     } cases[] = {
         {"more contrast, advanced bar hidden", false, ID_MORE_CONTRAST, IDC_SLIDER_CONTRAST, VideoProcAmp_Contrast,
          false},
-        {"more sharpness, advanced bar hidden", false, ID_MORE_SHARPNESS, IDC_SLIDER_SHARPNESS,
-         VideoProcAmp_Sharpness, true},
-        {"more contrast, advanced bar shown", true, ID_MORE_CONTRAST, IDC_SLIDER_CONTRAST, VideoProcAmp_Contrast,
+        {"more sharpness, advanced bar hidden", false, ID_MORE_SHARPNESS, IDC_SLIDER_SHARPNESS, VideoProcAmp_Sharpness,
          true},
-        {"more sharpness, advanced bar shown", true, ID_MORE_SHARPNESS, IDC_SLIDER_SHARPNESS,
-         VideoProcAmp_Sharpness, true},
+        {"more contrast, advanced bar shown", true, ID_MORE_CONTRAST, IDC_SLIDER_CONTRAST, VideoProcAmp_Contrast, true},
+        {"more sharpness, advanced bar shown", true, ID_MORE_SHARPNESS, IDC_SLIDER_SHARPNESS, VideoProcAmp_Sharpness,
+         true},
     };
     program.SendCommand(ID_MODE_POSITIVE);
     HWND advanced = FindDescendant(program.MainWindow(), IDD_ADVANCED_SETTINGS);
@@ -745,7 +747,8 @@ TEST_F(ImageCommands, TheBackgroundSliderIsOnlyForTheReadingModes)
         const char* name;
         UINT mode;
         bool enabled;
-    } cases[] = {{"positive", ID_MODE_POSITIVE, true}, {"colour", ID_MODE_COLOR, false}, {"negative", ID_MODE_NEGATIVE, true}};
+    } cases[] = {
+        {"positive", ID_MODE_POSITIVE, true}, {"colour", ID_MODE_COLOR, false}, {"negative", ID_MODE_NEGATIVE, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         program.PostCommand(c.mode);

@@ -46,8 +46,7 @@ void RunGeometryCases(const GeometryCase* cases, size_t count)
     for (size_t i = 0; i < count; ++i) {
         const GeometryCase& c = cases[i];
         SCOPED_TRACE(c.name);
-        const VideoGeometry g =
-            ComputeVideoGeometry({c.area, c.video, c.aspect, c.kind, c.hd});
+        const VideoGeometry g = ComputeVideoGeometry({c.area, c.video, c.aspect, c.kind, c.hd});
         EXPECT_EQ(g.sourceRect, c.source);
         EXPECT_EQ(g.destRect, c.dest);
         EXPECT_EQ(g.sourceCut, c.sourceCut);
@@ -58,6 +57,7 @@ void RunGeometryCases(const GeometryCase* cases, size_t count)
 TEST(ComputeVideoGeometry, AspectModes)
 {
     const RK w = RK::ClassicRenderer;
+    // clang-format off
     const GeometryCase cases[] = {
         // A 4:3 frame in a wide and in a tall area.
         {"4:3 in wide area, Zoom: bars left and right", {1000, 500}, {640, 480}, AM::Zoom, w,
@@ -117,12 +117,14 @@ TEST(ComputeVideoGeometry, AspectModes)
         {"renderless VMR-9, Clip", {500, 1000}, {640, 480}, AM::Clip, RK::Vmr9Renderless,
          false, {200, 0, 440, 480}, {0, 0, 500, 1000}, true, false},
     };
+    // clang-format on
     RunGeometryCases(cases, std::size(cases));
 }
 
 TEST(ComputeVideoGeometry, HdSourceOnTheWindowlessVmr9CarriesA16By9Picture)
 {
     const RK wl = RK::Vmr9Windowless;
+    // clang-format off
     const GeometryCase cases[] = {
         {"Zoom fits 16:9: a 16:9 area is filled", {1280, 720}, {720, 576}, AM::Zoom, wl, true,
          {0, 0, 720, 576}, {0, 0, 1280, 720}, false, true},
@@ -151,12 +153,14 @@ TEST(ComputeVideoGeometry, HdSourceOnTheWindowlessVmr9CarriesA16By9Picture)
         {"other source on the windowless VMR-9, Zoom", {1280, 720}, {720, 576}, AM::Zoom, wl,
          false, {0, 0, 720, 576}, {190, 0, 1090, 720}, false, true},
     };
+    // clang-format on
     RunGeometryCases(cases, std::size(cases));
 }
 
 TEST(ComputeVideoGeometry, EmptyAndExtremeSizes)
 {
     const RK w = RK::Vmr9Windowed;
+    // clang-format off
     const GeometryCase cases[] = {
         // Nothing to keep a ratio for: defaults, no cut (no division by zero).
         {"minimised window, Clip", {0, 0}, {640, 480}, AM::Clip, w, false, {0, 0, 640, 480},
@@ -191,6 +195,7 @@ TEST(ComputeVideoGeometry, EmptyAndExtremeSizes)
          RK::Vmr9Windowless, true, {268435456, 0, 1879048191, kMax}, {0, 0, kMax, kMax}, true,
          false},
     };
+    // clang-format on
     RunGeometryCases(cases, std::size(cases));
 }
 
@@ -203,39 +208,32 @@ TEST(ComputeVideoGeometry, EmptyAndExtremeSizes)
     const Rect& d = g.destRect;
     auto fail = [&](const char* what) {
         return ::testing::AssertionFailure()
-               << what << ": area " << area.width << " x " << area.height << ", frame "
-               << video.width << " x " << video.height << ", aspect " << static_cast<int>(aspect)
-               << (wide ? ", 16:9 picture" : "") << "; source (" << s.left << ", " << s.top
-               << ", " << s.right << ", " << s.bottom << "), dest (" << d.left << ", " << d.top
-               << ", " << d.right << ", " << d.bottom << ")";
+               << what << ": area " << area.width << " x " << area.height << ", frame " << video.width << " x "
+               << video.height << ", aspect " << static_cast<int>(aspect) << (wide ? ", 16:9 picture" : "")
+               << "; source (" << s.left << ", " << s.top << ", " << s.right << ", " << s.bottom << "), dest ("
+               << d.left << ", " << d.top << ", " << d.right << ", " << d.bottom << ")";
     };
-    if (s.left < 0 || s.top < 0 || s.right > video.width || s.bottom > video.height ||
-        s.Width() < 1 || s.Height() < 1) {
+    if (s.left < 0 || s.top < 0 || s.right > video.width || s.bottom > video.height || s.Width() < 1 ||
+        s.Height() < 1) {
         return fail("source outside the frame or empty");
     }
-    if (d.left < 0 || d.top < 0 || d.right > area.width || d.bottom > area.height ||
-        d.Width() < 1 || d.Height() < 1) {
+    if (d.left < 0 || d.top < 0 || d.right > area.width || d.bottom > area.height || d.Width() < 1 || d.Height() < 1) {
         return fail("destination outside the area or empty");
     }
-    const auto centred = [](int32_t before, int32_t after) {
-        return before <= after && after <= before + 1;
-    };
+    const auto centred = [](int32_t before, int32_t after) { return before <= after && after <= before + 1; };
     if (!centred(s.left, video.width - s.right) || !centred(s.top, video.height - s.bottom) ||
         !centred(d.left, area.width - d.right) || !centred(d.top, area.height - d.bottom)) {
         return fail("not centred");
     }
     // The kept side, given the other one, is within one pixel of the ideal.
-    const auto within = [](int32_t got, double ideal) {
-        return got <= ideal + 1e-6 && got > ideal - 1 - 1e-6;
-    };
+    const auto within = [](int32_t got, double ideal) { return got <= ideal + 1e-6 && got > ideal - 1 - 1e-6; };
     if (aspect == AM::Zoom) {
         const double ratio = wide ? 16.0 / 9.0 : double(video.width) / video.height;
         if (s != Rect{0, 0, video.width, video.height}) {
             return fail("Zoom cut the frame");
         }
         const bool ok = d.Width() == area.width ? within(d.Height(), area.width / ratio)
-                                                : d.Height() == area.height &&
-                                                      within(d.Width(), area.height * ratio);
+                                                : d.Height() == area.height && within(d.Width(), area.height * ratio);
         if (!ok && !(d.Width() == 1 || d.Height() == 1)) {
             return fail("Zoom does not keep the picture's ratio");
         }
@@ -244,9 +242,9 @@ TEST(ComputeVideoGeometry, EmptyAndExtremeSizes)
         if (d != Rect{0, 0, area.width, area.height}) {
             return fail("Clip did not fill the area");
         }
-        const bool ok = s.Width() == video.width ? within(s.Height(), video.width / ratio)
-                                                 : s.Height() == video.height &&
-                                                       within(s.Width(), video.height * ratio);
+        const bool ok = s.Width() == video.width
+                            ? within(s.Height(), video.width / ratio)
+                            : s.Height() == video.height && within(s.Width(), video.height * ratio);
         if (!ok && !(s.Width() == 1 || s.Height() == 1)) {
             return fail("Clip does not keep the area's ratio");
         }
@@ -256,8 +254,7 @@ TEST(ComputeVideoGeometry, EmptyAndExtremeSizes)
 
 TEST(ComputeVideoGeometry, PictureStaysInsideAndCentredOverManySizes)
 {
-    const Size frames[] = {{640, 480}, {480, 640}, {720, 576}, {1280, 720},
-                           {641, 481}, {1, 49},    {3, 1}};
+    const Size frames[] = {{640, 480}, {480, 640}, {720, 576}, {1280, 720}, {641, 481}, {1, 49}, {3, 1}};
     for (const Size video : frames) {
         for (int32_t width = 1; width <= 160; width += 3) {
             for (int32_t height = 1; height <= 160; height += 2) {
@@ -278,6 +275,7 @@ TEST(VideoAreaSize, WindowedKindsUseTheVideoWindowOthersTheCameraWindow)
 {
     const Size window{800, 600};
     const Rect cameraWindow{0, 392, 1024, 768};
+    // clang-format off
     struct Case {
         const char* name;
         RK kind;
@@ -294,6 +292,7 @@ TEST(VideoAreaSize, WindowedKindsUseTheVideoWindowOthersTheCameraWindow)
         {"inverted camera window", RK::Vmr9Windowless, {0, 0, -8, 768}, {0, 768}},
         {"extreme camera window", RK::Vmr9Windowless, {kMin, kMin, kMax, kMax}, {kMax, kMax}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(VideoAreaSize(c.kind, window, c.cameraWindow), c.expected);
@@ -302,6 +301,7 @@ TEST(VideoAreaSize, WindowedKindsUseTheVideoWindowOthersTheCameraWindow)
 
 TEST(ToPositionAndSize, WidthAndHeightFromTheCorners)
 {
+    // clang-format off
     struct Case {
         const char* name;
         Rect rect;
@@ -312,6 +312,7 @@ TEST(ToPositionAndSize, WidthAndHeightFromTheCorners)
         {"inverted", {10, 20, 5, 15}, {10, 20, 0, 0}},
         {"extreme", {kMin, 0, kMax, 1}, {kMin, 0, kMax, 1}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ToPositionAndSize(c.rect), c.expected);
@@ -334,6 +335,7 @@ TEST(NextAspectMode, StretchClipZoomAndBack)
 
 TEST(ComputeVantorSplit, CameraHalfAndWindowLessTheGap)
 {
+    // clang-format off
     struct Case {
         const char* name;
         Size screen;
@@ -368,6 +370,7 @@ TEST(ComputeVantorSplit, CameraHalfAndWindowLessTheGap)
         {"gap wider than the half", {10, 10}, kSplitCameraLeft, 8, {0, 0, 5, 10},
          {0, 0, 0, 10}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const SplitRects got = ComputeVantorSplit(c.screen, c.position, c.gap);
@@ -378,6 +381,7 @@ TEST(ComputeVantorSplit, CameraHalfAndWindowLessTheGap)
 
 TEST(CameraWindowFromArea, ShrinksOnTheMagnifierSideAndNeverInverts)
 {
+    // clang-format off
     struct Case {
         const char* name;
         Rect area;
@@ -407,6 +411,7 @@ TEST(CameraWindowFromArea, ShrinksOnTheMagnifierSideAndNeverInverts)
         {"extreme values, right", {kMax - 1, 0, kMax, 10}, kSplitCameraRight, kMax,
          {kMax, 0, kMax, 10}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CameraWindowFromArea(c.area, c.position, c.gap), c.window);

@@ -10,11 +10,13 @@
 
 namespace {
 
-BridgeStatus SetWord(BridgeModel& bridge, uint32_t id, uint32_t value) {
+BridgeStatus SetWord(BridgeModel& bridge, uint32_t id, uint32_t value)
+{
     return bridge.SetValue(id, &value);
 }
 
-TEST(BridgeTransfers, ReadsFillFourBytesAndAreTraced) {
+TEST(BridgeTransfers, ReadsFillFourBytesAndAreTraced)
+{
     BridgeModel bridge;  // Orvel Nomad
     uint8_t data[4] = {0, 0, 0, 0};
     ASSERT_EQ(SetWord(bridge, 0x1007, 0x01A00402), kBridgeOk);
@@ -34,7 +36,8 @@ TEST(BridgeTransfers, ReadsFillFourBytesAndAreTraced) {
     EXPECT_EQ(bridge.Transfers(), expected);
 }
 
-TEST(BridgeTransfers, MalformedOrUnansweredTransfersFail) {
+TEST(BridgeTransfers, MalformedOrUnansweredTransfersFail)
+{
     struct Case {
         const char* name;
         uint32_t word;
@@ -60,7 +63,8 @@ TEST(BridgeTransfers, MalformedOrUnansweredTransfersFail) {
     }
 }
 
-TEST(BridgeProperties, WhichPropertiesAnswer) {
+TEST(BridgeProperties, WhichPropertiesAnswer)
+{
     struct Case {
         const char* name;
         uint32_t id;
@@ -99,7 +103,8 @@ TEST(BridgeProperties, WhichPropertiesAnswer) {
     EXPECT_EQ(bridge.SetValue(0x0041, nullptr), kBridgeNullPointer);
 }
 
-TEST(BridgeProperties, SelectFailsForAbsentDevices) {
+TEST(BridgeProperties, SelectFailsForAbsentDevices)
+{
     struct Case {
         const char* name;
         DevicePreset preset;
@@ -128,7 +133,8 @@ TEST(BridgeProperties, SelectFailsForAbsentDevices) {
     EXPECT_EQ(SetWord(refusing, 0x100B, 0x60), kBridgeFail);
 }
 
-TEST(BridgeProperties, UnpluggedEveryCallFails) {
+TEST(BridgeProperties, UnpluggedEveryCallFails)
+{
     BridgeModel bridge;
     bridge.SetUnplugged(true);
     uint32_t value = 0;
@@ -148,7 +154,8 @@ TEST(BridgeProperties, UnpluggedEveryCallFails) {
 // The stand-ins register each preset under its friendly name, and the
 // program takes the first device whose name starts with the stored name:
 // no preset may hide behind another's name.
-TEST(DevicePresets, NoFriendlyNameIsAPrefixOfAnother) {
+TEST(DevicePresets, NoFriendlyNameIsAPrefixOfAnother)
+{
     for (const DevicePreset a : AllDevicePresets()) {
         for (const DevicePreset b : AllDevicePresets()) {
             if (a == b)

@@ -135,8 +135,8 @@ void RegisterStandIns()
     dll += L"OrvelDemoDevices.dll";
     if (HMODULE module = ::LoadLibraryW(dll.c_str())) {
         using Register = HRESULT(STDAPICALLTYPE*)();
-        if (auto registerServer = reinterpret_cast<Register>(
-                reinterpret_cast<void*>(::GetProcAddress(module, "DllRegisterServer"))))
+        if (auto registerServer =
+                reinterpret_cast<Register>(reinterpret_cast<void*>(::GetProcAddress(module, "DllRegisterServer"))))
             registerServer();
         ::FreeLibrary(module);
     }
@@ -178,9 +178,8 @@ TEST_F(ColourConverterTest, ListedForIntelligentConnectWithNormalMerit)
     const GUID inTypes[] = {MEDIATYPE_Video, MEDIASUBTYPE_YUY2};
     const GUID outTypes[] = {MEDIATYPE_Video, MEDIASUBTYPE_RGB32};
     ComPtr<IEnumMoniker> found;
-    ASSERT_HRESULT_SUCCEEDED(mapper->EnumMatchingFilters(&found, 0, TRUE, MERIT_NORMAL, TRUE, 1, inTypes,
-                                                         nullptr, nullptr, FALSE, TRUE, 1, outTypes, nullptr,
-                                                         nullptr));
+    ASSERT_HRESULT_SUCCEEDED(mapper->EnumMatchingFilters(&found, 0, TRUE, MERIT_NORMAL, TRUE, 1, inTypes, nullptr,
+                                                         nullptr, FALSE, TRUE, 1, outTypes, nullptr, nullptr));
     bool listed = false;
     for (const orvel::dshow::DeviceEntry& entry : orvel::dshow::ReadDeviceEntries(found.Get()))
         listed = listed || entry.clsid == orvel::sim::CLSID_OrvelColourConverter;

@@ -13,14 +13,16 @@ namespace {
 using std::chrono::milliseconds;
 
 // Register transfers split into the four-byte pieces the bridge carries.
-void WriteRegisters(ControllerModel& model, uint8_t first, std::vector<uint8_t> bytes) {
+void WriteRegisters(ControllerModel& model, uint8_t first, std::vector<uint8_t> bytes)
+{
     for (size_t offset = 0; offset < bytes.size(); offset += 4) {
         const size_t n = std::min<size_t>(4, bytes.size() - offset);
         ASSERT_TRUE(model.Write(static_cast<uint8_t>(first + offset), bytes.data() + offset, n));
     }
 }
 
-std::vector<uint8_t> ReadRegisters(ControllerModel& model, uint8_t first, size_t count) {
+std::vector<uint8_t> ReadRegisters(ControllerModel& model, uint8_t first, size_t count)
+{
     std::vector<uint8_t> bytes(count);
     for (size_t offset = 0; offset < count; offset += 4) {
         const size_t n = std::min<size_t>(4, count - offset);
@@ -29,13 +31,15 @@ std::vector<uint8_t> ReadRegisters(ControllerModel& model, uint8_t first, size_t
     return bytes;
 }
 
-void WriteControlWord(ControllerModel& model, uint32_t word) {
+void WriteControlWord(ControllerModel& model, uint32_t word)
+{
     WriteRegisters(model, 0x80,
-                   {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16),
-                    static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)});
+                   {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 8),
+                    static_cast<uint8_t>(word)});
 }
 
-std::vector<uint8_t> Mailbox(std::vector<uint8_t> request) {
+std::vector<uint8_t> Mailbox(std::vector<uint8_t> request)
+{
     request.resize(27, 0);
     return request;
 }
@@ -43,7 +47,8 @@ std::vector<uint8_t> Mailbox(std::vector<uint8_t> request) {
 //--------------------------------------------------------------------------
 // Zoom
 
-TEST(ControllerZoom, HeldZoomMovesWithinTheLimits) {
+TEST(ControllerZoom, HeldZoomMovesWithinTheLimits)
+{
     struct Case {
         const char* name;
         uint16_t opticalUpper;
@@ -69,21 +74,20 @@ TEST(ControllerZoom, HeldZoomMovesWithinTheLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ControllerModel model;
-        WriteRegisters(model, 0x86,
-                       {static_cast<uint8_t>(c.opticalUpper >> 8), static_cast<uint8_t>(c.opticalUpper)});
+        WriteRegisters(model, 0x86, {static_cast<uint8_t>(c.opticalUpper >> 8), static_cast<uint8_t>(c.opticalUpper)});
         model.SetZoomPositions(c.startOptical, c.startDigital);
         WriteControlWord(model, c.word);
         model.Advance(milliseconds(c.heldMs));
         WriteControlWord(model, 0);
         model.Advance(milliseconds(1000));  // released: nothing moves any more
 
-        EXPECT_EQ(ReadRegisters(model, 0x25, 3),
-                  (std::vector<uint8_t>{static_cast<uint8_t>(c.optical >> 8),
-                                        static_cast<uint8_t>(c.optical), c.digital}));
+        EXPECT_EQ(ReadRegisters(model, 0x25, 3), (std::vector<uint8_t>{static_cast<uint8_t>(c.optical >> 8),
+                                                                       static_cast<uint8_t>(c.optical), c.digital}));
     }
 }
 
-TEST(ControllerZoom, GoToShowsBusyUntilArrived) {
+TEST(ControllerZoom, GoToShowsBusyUntilArrived)
+{
     ControllerModel model;
     WriteRegisters(model, 0x88, {0x20, 0x00});  // 500 ms at 16384/s
     WriteRegisters(model, 0x8C, {0x10});
@@ -98,7 +102,8 @@ TEST(ControllerZoom, GoToShowsBusyUntilArrived) {
     EXPECT_EQ(model.Picture().digitalZoom, 0x10);
 }
 
-TEST(ControllerZoom, GoToTargetIsClampedToTheLimits) {
+TEST(ControllerZoom, GoToTargetIsClampedToTheLimits)
+{
     ControllerModel model;
     WriteRegisters(model, 0x86, {0x40, 0x00});
     WriteRegisters(model, 0x8B, {0x20});
@@ -111,7 +116,8 @@ TEST(ControllerZoom, GoToTargetIsClampedToTheLimits) {
     EXPECT_EQ(model.Picture().digitalZoom, 0x20);
 }
 
-TEST(ControllerZoom, FollowsAnOwnersClock) {
+TEST(ControllerZoom, FollowsAnOwnersClock)
+{
     ControllerModel model;
     milliseconds now{5000};
     model.FollowClock([&now] { return now; });
@@ -123,13 +129,15 @@ TEST(ControllerZoom, FollowsAnOwnersClock) {
 //--------------------------------------------------------------------------
 // Mailbox
 
-TEST(ControllerMailbox, CommandsAnswerInTheMailbox) {
+TEST(ControllerMailbox, CommandsAnswerInTheMailbox)
+{
     struct Case {
         const char* name;
         std::vector<uint8_t> request;
         uint32_t command;
         std::vector<uint8_t> reply;  // the first bytes of the mailbox afterwards
     };
+    // clang-format off
     const Case cases[] = {
         {"aperture, two bytes", {0x42, 2}, 0x0100, {0x42, 2, 0, 0x00, 0x04, 1}},
         {"aperture, one byte", {0x42, 1}, 0x0100, {0x42, 1, 0x04, 0, 0, 1}},
@@ -138,6 +146,7 @@ TEST(ControllerMailbox, CommandsAnswerInTheMailbox) {
          {74, 3, 10, 0x24, 128, 0, 0, 0, 0, 0, 128, 71, 64, 0}},
         {"page never written reads zeros", {12, 0, 2}, 0x4000, {12, 0, 2, 0, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ControllerModel model;
@@ -150,7 +159,8 @@ TEST(ControllerMailbox, CommandsAnswerInTheMailbox) {
     }
 }
 
-TEST(ControllerMailbox, ApertureAndMemoryWritesChangeThePicture) {
+TEST(ControllerMailbox, ApertureAndMemoryWritesChangeThePicture)
+{
     ControllerModel model;
     WriteRegisters(model, 0x91, Mailbox({5, 0x42, 0, 0, 0x00, 0x0C}));
     WriteControlWord(model, 0x00000080);
@@ -170,7 +180,8 @@ TEST(ControllerMailbox, ApertureAndMemoryWritesChangeThePicture) {
 //--------------------------------------------------------------------------
 // Serial-number mailbox (at 0xB0 in the default configuration)
 
-TEST(ControllerSerial, FetchFillsTheMailboxWhenBit2Clears) {
+TEST(ControllerSerial, FetchFillsTheMailboxWhenBit2Clears)
+{
     ControllerConfig config;
     config.serialNumber = "NMD-42";
     config.serialFetchMs = 300;
@@ -186,7 +197,8 @@ TEST(ControllerSerial, FetchFillsTheMailboxWhenBit2Clears) {
     EXPECT_EQ(mailbox[7], 0);
 }
 
-TEST(ControllerSerial, StoreTakesTheMailboxTextAndReprogramIsNoted) {
+TEST(ControllerSerial, StoreTakesTheMailboxTextAndReprogramIsNoted)
+{
     ControllerModel model;
     std::vector<uint8_t> mailbox(21, 0);
     const std::string text = "ABCDEFGHIJKLMNOPQRST";
@@ -204,7 +216,8 @@ TEST(ControllerSerial, StoreTakesTheMailboxTextAndReprogramIsNoted) {
 //--------------------------------------------------------------------------
 // Fixed registers and faults
 
-TEST(ControllerRegisters, InformationBlockAndPowerWord) {
+TEST(ControllerRegisters, InformationBlockAndPowerWord)
+{
     ControllerConfig config;
     config.firmwareVersion = {3, 1, 4};
     config.firmwareDate = "Jan  2 2012";
@@ -221,15 +234,15 @@ TEST(ControllerRegisters, InformationBlockAndPowerWord) {
     EXPECT_EQ(block[29], 0xBE);
     EXPECT_EQ(block[30], 0xEF);
     EXPECT_EQ(block[32], 0xC8);
-    EXPECT_EQ(std::vector<uint8_t>(block.begin() + 33, block.end()),
-              (std::vector<uint8_t>{0, 0, 0, 7}));
+    EXPECT_EQ(std::vector<uint8_t>(block.begin() + 33, block.end()), (std::vector<uint8_t>{0, 0, 0, 7}));
 
     // Read-only registers ignore writes.
     WriteRegisters(model, 0x1D, {0x00, 0x00, 0x00, 0x00});
     EXPECT_EQ(ReadRegisters(model, 0x1D, 2), (std::vector<uint8_t>{0xBE, 0xEF}));
 }
 
-TEST(ControllerFaultInjection, SelectionReadsAndBusyBit) {
+TEST(ControllerFaultInjection, SelectionReadsAndBusyBit)
+{
     ControllerModel model;
     ControllerFaults faults;
     faults.refuseSelection = true;

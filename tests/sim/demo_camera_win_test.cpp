@@ -44,7 +44,8 @@ class CRecordingRenderer;
 class CRecordingPin final : public dshow::CBaseInputPin {
 public:
     explicit CRecordingPin(CRecordingRenderer* filter);
-    HRESULT CheckMediaType(AM_MEDIA_TYPE* mt) override {
+    HRESULT CheckMediaType(AM_MEDIA_TYPE* mt) override
+    {
         return mt->majortype == MEDIATYPE_Video &&
                        (mt->subtype == MEDIASUBTYPE_YUY2 || mt->subtype == MEDIASUBTYPE_UYVY) &&
                        mt->formattype == FORMAT_VideoInfo
@@ -64,18 +65,21 @@ public:
     dshow::CBasePin* GetPin(int index) override { return index == 0 ? &pin_ : nullptr; }
     IPin* Input() { return &pin_; }
 
-    void Add(ReceivedSample sample) {
+    void Add(ReceivedSample sample)
+    {
         std::lock_guard lock(lock_);
         samples_.push_back(std::move(sample));
         changed_.notify_all();
     }
     // Waits (up to a generous bound) until `count` samples have arrived.
-    bool WaitFor(size_t count, DWORD timeoutMs = 20000) {
+    bool WaitFor(size_t count, DWORD timeoutMs = 20000)
+    {
         std::unique_lock lock(lock_);
         return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return samples_.size() >= count; });
     }
     // True when no sample arrives for `quietMs`, looked for up to `timeoutMs`.
-    bool WaitForSilence(DWORD quietMs, DWORD timeoutMs) {
+    bool WaitForSilence(DWORD quietMs, DWORD timeoutMs)
+    {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         std::unique_lock lock(lock_);
         while (std::chrono::steady_clock::now() < end) {
@@ -85,7 +89,8 @@ public:
         }
         return false;
     }
-    std::vector<ReceivedSample> Samples() {
+    std::vector<ReceivedSample> Samples()
+    {
         std::lock_guard lock(lock_);
         return samples_;
     }
@@ -99,7 +104,8 @@ private:
 
 CRecordingPin::CRecordingPin(CRecordingRenderer* filter) : CBaseInputPin(filter, L"In"), renderer_(filter) {}
 
-HRESULT CRecordingPin::OnReceive(IMediaSample* sample) {
+HRESULT CRecordingPin::OnReceive(IMediaSample* sample)
+{
     ReceivedSample r;
     sample->GetTime(&r.start, &r.stop);
     r.discontinuity = sample->IsDiscontinuity() == S_OK;
@@ -113,11 +119,13 @@ HRESULT CRecordingPin::OnReceive(IMediaSample* sample) {
 //---------------------------------------------------------------------------
 // Helpers
 
-HRESULT Bind(const std::string& name, ComPtr<IBaseFilter>& filter) {
+HRESULT Bind(const std::string& name, ComPtr<IBaseFilter>& filter)
+{
     return dshow::BindDevice(CLSID_VideoInputDeviceCategory, sim::WidenUtf8(name), dshow::NameMatch::Whole, filter);
 }
 
-ComPtr<IAMStreamConfig> StreamConfigOf(IBaseFilter* filter) {
+ComPtr<IAMStreamConfig> StreamConfigOf(IBaseFilter* filter)
+{
     ComPtr<IAMStreamConfig> config;
     if (ComPtr<IPin> pin = dshow::FirstPin(filter, PINDIR_OUTPUT))
         pin->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void**>(config.GetAddressOf()));
@@ -135,16 +143,19 @@ struct Capability {
     bool operator==(const Capability&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Capability& c) {
+std::ostream& operator<<(std::ostream& out, const Capability& c)
+{
     return out << c.fourcc << " " << c.width << "x" << c.height << " @" << c.defaultInterval << " max "
                << c.maxOutputWidth << "x" << c.maxOutputHeight << " min " << c.minInterval;
 }
 
-std::string Fourcc(DWORD code) {
+std::string Fourcc(DWORD code)
+{
     return std::string{char(code), char(code >> 8), char(code >> 16), char(code >> 24)};
 }
 
-std::vector<Capability> Capabilities(IAMStreamConfig* config) {
+std::vector<Capability> Capabilities(IAMStreamConfig* config)
+{
     std::vector<Capability> caps;
     int count = 0, size = 0;
     if (FAILED(config->GetNumberOfCapabilities(&count, &size)) || size != sizeof(VIDEO_STREAM_CONFIG_CAPS))
@@ -163,7 +174,8 @@ std::vector<Capability> Capabilities(IAMStreamConfig* config) {
 }
 
 // The capability's media type with another frame interval.
-HRESULT SetFormatOf(IAMStreamConfig* config, int index, REFERENCE_TIME interval = 0, LONG width = 0) {
+HRESULT SetFormatOf(IAMStreamConfig* config, int index, REFERENCE_TIME interval = 0, LONG width = 0)
+{
     AM_MEDIA_TYPE* mt = nullptr;
     VIDEO_STREAM_CONFIG_CAPS scc{};
     HRESULT hr = config->GetStreamCaps(index, &mt, reinterpret_cast<BYTE*>(&scc));
@@ -183,14 +195,16 @@ HRESULT SetFormatOf(IAMStreamConfig* config, int index, REFERENCE_TIME interval 
 
 class DemoCameraTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_HRESULT_SUCCEEDED(::CoInitializeEx(nullptr, COINIT_MULTITHREADED));
-        ASSERT_HRESULT_SUCCEEDED(sim::WriteStandInConfigs({StandInFromPreset(DevicePreset::Nomad), HdStandIn(),
-                                                           StandInFromPreset(DevicePreset::DazzleGrabber)}));
+        ASSERT_HRESULT_SUCCEEDED(sim::WriteStandInConfigs(
+            {StandInFromPreset(DevicePreset::Nomad), HdStandIn(), StandInFromPreset(DevicePreset::DazzleGrabber)}));
         ASSERT_HRESULT_SUCCEEDED(sim::RegisterStandInDevices());
         ASSERT_HRESULT_SUCCEEDED(sim::ResetStandInRecords());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (control_)
             control_->Stop();
         control_.Reset();
@@ -205,7 +219,8 @@ protected:
 
     // The device in a graph, connected to a recording renderer; the
     // renderer is owned by the graph and the test.
-    void BuildGraph(const std::string& device, int capability, CRecordingRenderer*& renderer) {
+    void BuildGraph(const std::string& device, int capability, CRecordingRenderer*& renderer)
+    {
         ASSERT_HRESULT_SUCCEEDED(Bind(device, source_));
         ASSERT_HRESULT_SUCCEEDED(::CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                                     reinterpret_cast<void**>(graph_.GetAddressOf())));
@@ -214,11 +229,13 @@ protected:
         ASSERT_TRUE(config);
         ASSERT_EQ(SetFormatOf(config.Get(), capability), S_OK);
         auto* sink = new (std::nothrow) CRecordingRenderer;
-        ASSERT_HRESULT_SUCCEEDED(
-            dshow::HandOutCreated(sink, IID_IBaseFilter, reinterpret_cast<void**>(sinkFilter_.ReleaseAndGetAddressOf())));
+        ASSERT_HRESULT_SUCCEEDED(dshow::HandOutCreated(sink, IID_IBaseFilter,
+                                                       reinterpret_cast<void**>(sinkFilter_.ReleaseAndGetAddressOf())));
         ASSERT_HRESULT_SUCCEEDED(graph_->AddFilter(sinkFilter_.Get(), L"Recorder"));
-        ASSERT_HRESULT_SUCCEEDED(graph_->ConnectDirect(dshow::FirstPin(source_.Get(), PINDIR_OUTPUT).Get(), sink->Input(), nullptr));
-        ASSERT_HRESULT_SUCCEEDED(graph_->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control_.GetAddressOf())));
+        ASSERT_HRESULT_SUCCEEDED(
+            graph_->ConnectDirect(dshow::FirstPin(source_.Get(), PINDIR_OUTPUT).Get(), sink->Input(), nullptr));
+        ASSERT_HRESULT_SUCCEEDED(
+            graph_->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control_.GetAddressOf())));
         renderer = sink;
     }
 
@@ -233,7 +250,9 @@ protected:
 
 using DemoCameraFormats = DemoCameraTest;
 
-TEST_F(DemoCameraFormats, CapabilitiesOfferWhatTheProgramLooksFor) {
+TEST_F(DemoCameraFormats, CapabilitiesOfferWhatTheProgramLooksFor)
+{
+    // clang-format off
     const struct {
         const char* device;
         std::vector<Capability> expected;
@@ -253,6 +272,7 @@ TEST_F(DemoCameraFormats, CapabilitiesOfferWhatTheProgramLooksFor) {
           {"UYVY", 1280, 720, k60fps, 1280, 720, k60fps},
           {"UYVY", 640, 480, k30fps, 640, 480, k30fps}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
         ASSERT_HRESULT_SUCCEEDED(Bind(c.device, source_));
@@ -262,7 +282,8 @@ TEST_F(DemoCameraFormats, CapabilitiesOfferWhatTheProgramLooksFor) {
     }
 }
 
-TEST_F(DemoCameraFormats, SetFormatDecidesTheConnectionAndIsRecorded) {
+TEST_F(DemoCameraFormats, SetFormatDecidesTheConnectionAndIsRecorded)
+{
     CRecordingRenderer* renderer = nullptr;
     BuildGraph("Orvel Nomad", 4, renderer);  // UYVY 640 x 480
     ComPtr<IPin> pin = dshow::FirstPin(source_.Get(), PINDIR_OUTPUT);
@@ -278,7 +299,8 @@ TEST_F(DemoCameraFormats, SetFormatDecidesTheConnectionAndIsRecorded) {
     EXPECT_EQ(records.formats, (std::vector<FormatRecord>{{"UYVY", 640, 480, k30fps, S_OK}}));
 }
 
-TEST_F(DemoCameraFormats, FormatsOutsideTheCapabilitiesAreRefused) {
+TEST_F(DemoCameraFormats, FormatsOutsideTheCapabilitiesAreRefused)
+{
     ASSERT_HRESULT_SUCCEEDED(Bind("Orvel Nomad", source_));
     ComPtr<IAMStreamConfig> config = StreamConfigOf(source_.Get());
     ASSERT_TRUE(config);
@@ -310,10 +332,13 @@ TEST_F(DemoCameraFormats, FormatsOutsideTheCapabilitiesAreRefused) {
 
 using DemoCameraProcAmp = DemoCameraTest;
 
-TEST_F(DemoCameraProcAmp, RangesStepsAndDefaultsAreTheDriversOwn) {
+TEST_F(DemoCameraProcAmp, RangesStepsAndDefaultsAreTheDriversOwn)
+{
     ASSERT_HRESULT_SUCCEEDED(Bind("Orvel Nomad", source_));
     ComPtr<IAMVideoProcAmp> procAmp;
-    ASSERT_HRESULT_SUCCEEDED(source_->QueryInterface(IID_IAMVideoProcAmp, reinterpret_cast<void**>(procAmp.GetAddressOf())));
+    ASSERT_HRESULT_SUCCEEDED(
+        source_->QueryInterface(IID_IAMVideoProcAmp, reinterpret_cast<void**>(procAmp.GetAddressOf())));
+    // clang-format off
     const struct {
         const char* name;
         LONG property, minimum, maximum, step, defaultValue;
@@ -322,6 +347,7 @@ TEST_F(DemoCameraProcAmp, RangesStepsAndDefaultsAreTheDriversOwn) {
         {"hue", VideoProcAmp_Hue, 0, 360, 4, 180},               {"saturation", VideoProcAmp_Saturation, 0, 300, 5, 150},
         {"sharpness", VideoProcAmp_Sharpness, 0, 15, 1, 3},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LONG minimum = -1, maximum = -1, step = -1, defaultValue = -1, caps = -1, value = -1, flags = -1;
@@ -339,10 +365,12 @@ TEST_F(DemoCameraProcAmp, RangesStepsAndDefaultsAreTheDriversOwn) {
     EXPECT_EQ(procAmp->GetRange(VideoProcAmp_Gamma, &a, &b, &c, &d, &e), E_PROP_ID_UNSUPPORTED);
 }
 
-TEST_F(DemoCameraProcAmp, SetTakesManualValuesInsideTheRange) {
+TEST_F(DemoCameraProcAmp, SetTakesManualValuesInsideTheRange)
+{
     ASSERT_HRESULT_SUCCEEDED(Bind("Orvel Nomad", source_));
     ComPtr<IAMVideoProcAmp> procAmp;
-    ASSERT_HRESULT_SUCCEEDED(source_->QueryInterface(IID_IAMVideoProcAmp, reinterpret_cast<void**>(procAmp.GetAddressOf())));
+    ASSERT_HRESULT_SUCCEEDED(
+        source_->QueryInterface(IID_IAMVideoProcAmp, reinterpret_cast<void**>(procAmp.GetAddressOf())));
     const struct {
         const char* name;
         LONG property, value, flags;
@@ -375,7 +403,8 @@ TEST_F(DemoCameraProcAmp, SetTakesManualValuesInsideTheRange) {
 
 using DemoCameraStreaming = DemoCameraTest;
 
-TEST_F(DemoCameraStreaming, DeliversLiveFramesStampedWithTheStreamTime) {
+TEST_F(DemoCameraStreaming, DeliversLiveFramesStampedWithTheStreamTime)
+{
     const struct {
         const char* device;
         int capability;
@@ -418,7 +447,8 @@ TEST_F(DemoCameraStreaming, DeliversLiveFramesStampedWithTheStreamTime) {
     }
 }
 
-TEST_F(DemoCameraStreaming, UnpluggedSourceStopsDeliveringUntilPluggedIn) {
+TEST_F(DemoCameraStreaming, UnpluggedSourceStopsDeliveringUntilPluggedIn)
+{
     CRecordingRenderer* renderer = nullptr;
     BuildGraph("Orvel Nomad", 1, renderer);
     ASSERT_HRESULT_SUCCEEDED(control_->Run());
@@ -432,7 +462,8 @@ TEST_F(DemoCameraStreaming, UnpluggedSourceStopsDeliveringUntilPluggedIn) {
     EXPECT_TRUE(renderer->WaitFor(delivered + 3));
 }
 
-TEST_F(DemoCameraStreaming, GrabberShowsNoSignalUntilItsCrossbarIsRouted) {
+TEST_F(DemoCameraStreaming, GrabberShowsNoSignalUntilItsCrossbarIsRouted)
+{
     CRecordingRenderer* renderer = nullptr;
     BuildGraph("Dazzle DVC100 Video", 1, renderer);
     ASSERT_HRESULT_SUCCEEDED(control_->Run());
@@ -443,14 +474,15 @@ TEST_F(DemoCameraStreaming, GrabberShowsNoSignalUntilItsCrossbarIsRouted) {
 
     ComPtr<ICreateDevEnum> enumerator;
     ASSERT_HRESULT_SUCCEEDED(::CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER,
-                                                IID_ICreateDevEnum, reinterpret_cast<void**>(enumerator.GetAddressOf())));
+                                                IID_ICreateDevEnum,
+                                                reinterpret_cast<void**>(enumerator.GetAddressOf())));
     ComPtr<IEnumMoniker> monikers;
     ASSERT_EQ(enumerator->CreateClassEnumerator(AM_KSCATEGORY_CROSSBAR, &monikers, 0), S_OK);
     ComPtr<IMoniker> moniker;
     ASSERT_EQ(monikers->Next(1, &moniker, nullptr), S_OK);
     ComPtr<IAMCrossbar> crossbar;
-    ASSERT_HRESULT_SUCCEEDED(moniker->BindToObject(nullptr, nullptr, IID_IAMCrossbar,
-                                                   reinterpret_cast<void**>(crossbar.GetAddressOf())));
+    ASSERT_HRESULT_SUCCEEDED(
+        moniker->BindToObject(nullptr, nullptr, IID_IAMCrossbar, reinterpret_cast<void**>(crossbar.GetAddressOf())));
     ASSERT_EQ(crossbar->Route(0, 3), S_OK);
 
     const size_t before = renderer->Samples().size();
@@ -459,7 +491,8 @@ TEST_F(DemoCameraStreaming, GrabberShowsNoSignalUntilItsCrossbarIsRouted) {
     EXPECT_NE(std::vector<uint8_t>(picture.begin(), picture.begin() + 4), (std::vector<uint8_t>{41, 240, 41, 110}));
 }
 
-TEST_F(DemoCameraStreaming, PictureFollowsTheCameraZoom) {
+TEST_F(DemoCameraStreaming, PictureFollowsTheCameraZoom)
+{
     CRecordingRenderer* renderer = nullptr;
     BuildGraph("Orvel Nomad", 1, renderer);
     ASSERT_HRESULT_SUCCEEDED(control_->Run());
@@ -482,7 +515,8 @@ TEST_F(DemoCameraStreaming, PictureFollowsTheCameraZoom) {
     ComPtr<IBaseFilter> second;
     ASSERT_HRESULT_SUCCEEDED(Bind("Orvel Nomad", second));
     ComPtr<sim::IBridgeControl> bridge;
-    ASSERT_HRESULT_SUCCEEDED(second->QueryInterface(sim::IID_IBridgeControl, reinterpret_cast<void**>(bridge.GetAddressOf())));
+    ASSERT_HRESULT_SUCCEEDED(
+        second->QueryInterface(sim::IID_IBridgeControl, reinterpret_cast<void**>(bridge.GetAddressOf())));
     auto transfer = [&](uint8_t reg, std::vector<uint8_t>& bytes, bool write) {
         uint32_t word = MakeI2cAddressWord(0x60, reg, static_cast<uint8_t>(bytes.size()));
         uint8_t buffer[4] = {};
@@ -517,7 +551,8 @@ TEST_F(DemoCameraStreaming, PictureFollowsTheCameraZoom) {
 // The real thing: the demo camera bound through the enumerator, connected
 // to the VMR-9 and run, as the program's default renderer shows it; the
 // picture is read back from the screen.
-TEST_F(DemoCameraStreaming, ShowsItsPictureInTheVideoMixingRenderer9) {
+TEST_F(DemoCameraStreaming, ShowsItsPictureInTheVideoMixingRenderer9)
+{
     ASSERT_HRESULT_SUCCEEDED(Bind("Orvel Nomad", source_));
     ASSERT_HRESULT_SUCCEEDED(::CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                                 reinterpret_cast<void**>(graph_.GetAddressOf())));
@@ -532,7 +567,8 @@ TEST_F(DemoCameraStreaming, ShowsItsPictureInTheVideoMixingRenderer9) {
     ASSERT_HRESULT_SUCCEEDED(vmr->EnumPins(&pins));
     ASSERT_EQ(pins->Next(1, &input, nullptr), S_OK);
     ASSERT_HRESULT_SUCCEEDED(graph_->Connect(dshow::FirstPin(source_.Get(), PINDIR_OUTPUT).Get(), input.Get()));
-    ASSERT_HRESULT_SUCCEEDED(graph_->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control_.GetAddressOf())));
+    ASSERT_HRESULT_SUCCEEDED(
+        graph_->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control_.GetAddressOf())));
 
     // The video window in the screen's top left corner, on top.
     ComPtr<IVideoWindow> window;

@@ -20,22 +20,26 @@ struct Frame {
     std::vector<uint8_t> bytes;  // YUY2 or UYVY, rows of 2 * kWidth
     PackedYuv format = PackedYuv::Yuy2;
 
-    uint8_t Y(int32_t x, int32_t y) const {
+    uint8_t Y(int32_t x, int32_t y) const
+    {
         const size_t row = size_t(y) * kWidth * 2;
         return bytes[row + size_t(x) * 2 + (format == PackedYuv::Yuy2 ? 0 : 1)];
     }
     // U and V of the pixel pair holding x.
-    int32_t U(int32_t x, int32_t y) const {
+    int32_t U(int32_t x, int32_t y) const
+    {
         const size_t pair = size_t(y) * kWidth * 2 + size_t(x / 2) * 4;
         return bytes[pair + (format == PackedYuv::Yuy2 ? 1 : 0)];
     }
-    int32_t V(int32_t x, int32_t y) const {
+    int32_t V(int32_t x, int32_t y) const
+    {
         const size_t pair = size_t(y) * kWidth * 2 + size_t(x / 2) * 4;
         return bytes[pair + (format == PackedYuv::Yuy2 ? 3 : 2)];
     }
 };
 
-Frame Render(const DemoPictureControls& controls, PackedYuv format = PackedYuv::Yuy2) {
+Frame Render(const DemoPictureControls& controls, PackedYuv format = PackedYuv::Yuy2)
+{
     const auto scene = orvel::sim::GetDemoScene(kWidth, kHeight);
     Frame frame;
     frame.format = format;
@@ -53,7 +57,8 @@ struct Stats {
     double bright = 0, dark = 0;                // fractions of Y > 200 and Y < 80
 };
 
-Stats Measure(const Frame& f, const DemoRect& r) {
+Stats Measure(const Frame& f, const DemoRect& r)
+{
     Stats s;
     double sum = 0, sumSq = 0, chroma = 0, bright = 0, dark = 0, n = 0;
     for (int32_t y = r.top; y < r.bottom; ++y)
@@ -74,7 +79,10 @@ Stats Measure(const Frame& f, const DemoRect& r) {
     return s;
 }
 
-DemoRect Inset(DemoRect r, int32_t by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }
+DemoRect Inset(DemoRect r, int32_t by)
+{
+    return {r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
 
 // The middle of the text and of the photograph, clear of the clock and the
 // ball.
@@ -82,14 +90,16 @@ const DemoSceneLayout kLayout = LayoutDemoScene(kWidth, kHeight);
 const DemoRect kText = {kLayout.text.left, kLayout.text.top + 40, kLayout.text.right, kLayout.text.bottom - 60};
 const DemoRect kPhoto = Inset(kLayout.photo, 30);
 
-double MeanDifference(const Frame& a, const Frame& b) {
+double MeanDifference(const Frame& a, const Frame& b)
+{
     double total = 0;
     for (size_t i = 0; i < a.bytes.size(); ++i)
         total += std::abs(int(a.bytes[i]) - int(b.bytes[i]));
     return total / double(a.bytes.size());
 }
 
-TEST(DemoPicture, ShowsDarkTextOnWhitePaperBesideAColourPhotograph) {
+TEST(DemoPicture, ShowsDarkTextOnWhitePaperBesideAColourPhotograph)
+{
     ASSERT_TRUE(orvel::sim::GetDemoScene(kWidth, kHeight));
     const Frame frame = Render({});
     const Stats text = Measure(frame, kText);
@@ -100,7 +110,8 @@ TEST(DemoPicture, ShowsDarkTextOnWhitePaperBesideAColourPhotograph) {
     EXPECT_GT(photo.chroma, 40) << "a colourful photograph";
 }
 
-TEST(DemoPicture, EveryControlVisiblyChangesThePicture) {
+TEST(DemoPicture, EveryControlVisiblyChangesThePicture)
+{
     using Check = std::function<bool(const Stats& before, const Stats& after)>;
     struct Case {
         const char* name;
@@ -116,6 +127,7 @@ TEST(DemoPicture, EveryControlVisiblyChangesThePicture) {
     const auto crisper = [](const Stats& b, const Stats& a) { return a.spreadY > b.spreadY * 1.05; };
     const auto softer = [](const Stats& b, const Stats& a) { return a.spreadY < b.spreadY * 0.97; };
     const auto slightlyBrighter = [](const Stats& b, const Stats& a) { return a.meanY > b.meanY + 5; };
+    // clang-format off
     const Case cases[] = {
         {"brightness up", [](auto& c) { c.procAmp[kDemoBrightness] = 255; }, &kText, brighter},
         {"brightness down", [](auto& c) { c.procAmp[kDemoBrightness] = 0; }, &kText, darker},
@@ -130,6 +142,7 @@ TEST(DemoPicture, EveryControlVisiblyChangesThePicture) {
         {"converter saturation", [](auto& c) { c.converterSaturation = 0; }, &kPhoto, paler},
         {"lights", [](auto& c) { c.lightsOn = true; }, &kText, slightlyBrighter},
     };
+    // clang-format on
     const Frame reference = Render({});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +153,8 @@ TEST(DemoPicture, EveryControlVisiblyChangesThePicture) {
     }
 }
 
-TEST(DemoPicture, HueTurnsTheColoursOfThePhotograph) {
+TEST(DemoPicture, HueTurnsTheColoursOfThePhotograph)
+{
     DemoPictureControls turned;
     turned.procAmp[kDemoHue] = 270;
     const Frame reference = Render({});
@@ -154,7 +168,8 @@ TEST(DemoPicture, HueTurnsTheColoursOfThePhotograph) {
     EXPECT_NEAR(Measure(changed, kPhoto).meanY, Measure(reference, kPhoto).meanY, 0.5);
 }
 
-TEST(DemoPicture, ZoomMagnifiesTheTextAroundTheCentre) {
+TEST(DemoPicture, ZoomMagnifiesTheTextAroundTheCentre)
+{
     const Frame reference = Render({});
     DemoPictureControls zoomed;
     zoomed.magnificationQ8 = 4 * 256;
@@ -169,7 +184,8 @@ TEST(DemoPicture, ZoomMagnifiesTheTextAroundTheCentre) {
     EXPECT_LT(s.chroma, 6);
 }
 
-TEST(DemoPicture, MagnificationFollowsTheZoomPositions) {
+TEST(DemoPicture, MagnificationFollowsTheZoomPositions)
+{
     struct Case {
         const char* name;
         uint16_t optical, opticalLower, opticalUpper;
@@ -197,7 +213,8 @@ TEST(DemoPicture, MagnificationFollowsTheZoomPositions) {
     }
 }
 
-TEST(DemoPicture, Yuy2AndUyvyCarryTheSamePicture) {
+TEST(DemoPicture, Yuy2AndUyvyCarryTheSamePicture)
+{
     const Frame yuy2 = Render({}, PackedYuv::Yuy2);
     const Frame uyvy = Render({}, PackedYuv::Uyvy);
     for (int32_t y = 0; y < kHeight; y += 7)
@@ -208,7 +225,8 @@ TEST(DemoPicture, Yuy2AndUyvyCarryTheSamePicture) {
         }
 }
 
-TEST(DemoPicture, ClockAndBallMoveWhileThePageStaysPut) {
+TEST(DemoPicture, ClockAndBallMoveWhileThePageStaysPut)
+{
     DemoPictureControls later;
     later.streamTime = 15000000;  // 1.5 s
     const Frame first = Render({});
@@ -219,7 +237,8 @@ TEST(DemoPicture, ClockAndBallMoveWhileThePageStaysPut) {
     EXPECT_EQ(a.spreadY, b.spreadY);
 }
 
-TEST(DemoPicture, NoSignalIsABlueScreen) {
+TEST(DemoPicture, NoSignalIsABlueScreen)
+{
     DemoPictureControls controls;
     controls.noSignal = true;
     const Frame frame = Render(controls);

@@ -32,7 +32,8 @@ constexpr HRESULT kNotConnected = HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED)
 using orvel::dshow::DeviceEntry;
 using orvel::dshow::ListDevices;
 
-std::vector<std::string> Names(const std::vector<DeviceEntry>& devices) {
+std::vector<std::string> Names(const std::vector<DeviceEntry>& devices)
+{
     std::vector<std::string> names;
     for (const auto& d : devices)
         names.push_back(orvel::sim::NarrowUtf8(d.friendlyName));
@@ -40,23 +41,32 @@ std::vector<std::string> Names(const std::vector<DeviceEntry>& devices) {
     return names;
 }
 
-HRESULT Bind(const CLSID& category, const std::string& name, ComPtr<IBaseFilter>& filter) {
+HRESULT Bind(const CLSID& category, const std::string& name, ComPtr<IBaseFilter>& filter)
+{
     return orvel::dshow::BindDevice(category, orvel::sim::WidenUtf8(name), orvel::dshow::NameMatch::Whole, filter);
 }
 
-ComPtr<IBridgeControl> BridgeOf(IBaseFilter* filter) {
+ComPtr<IBridgeControl> BridgeOf(IBaseFilter* filter)
+{
     ComPtr<IBridgeControl> bridge;
     if (filter)
         filter->QueryInterface(orvel::sim::IID_IBridgeControl, reinterpret_cast<void**>(bridge.GetAddressOf()));
     return bridge;
 }
 
-HRESULT SetWord(IBridgeControl* bridge, ULONG property, uint32_t value) { return bridge->SetValue(property, &value); }
+HRESULT SetWord(IBridgeControl* bridge, ULONG property, uint32_t value)
+{
+    return bridge->SetValue(property, &value);
+}
 
-HRESULT Select(IBridgeControl* bridge, uint8_t device) { return SetWord(bridge, 0x100B, device); }
+HRESULT Select(IBridgeControl* bridge, uint8_t device)
+{
+    return SetWord(bridge, 0x100B, device);
+}
 
 // One transfer as the program makes it: the address word, then the data.
-HRESULT I2cRead(IBridgeControl* bridge, uint8_t device, uint8_t reg, uint8_t count, std::vector<uint8_t>& out) {
+HRESULT I2cRead(IBridgeControl* bridge, uint8_t device, uint8_t reg, uint8_t count, std::vector<uint8_t>& out)
+{
     HRESULT hr = SetWord(bridge, 0x1007, MakeI2cAddressWord(device, reg, count));
     uint8_t buffer[4] = {0, 0, 0, 0};
     if (SUCCEEDED(hr))
@@ -66,16 +76,21 @@ HRESULT I2cRead(IBridgeControl* bridge, uint8_t device, uint8_t reg, uint8_t cou
     return hr;
 }
 
-HRESULT I2cWrite(IBridgeControl* bridge, uint8_t device, uint8_t reg, std::vector<uint8_t> bytes) {
+HRESULT I2cWrite(IBridgeControl* bridge, uint8_t device, uint8_t reg, std::vector<uint8_t> bytes)
+{
     HRESULT hr = SetWord(bridge, 0x1007, MakeI2cAddressWord(device, reg, static_cast<uint8_t>(bytes.size())));
     if (SUCCEEDED(hr))
         hr = bridge->SetValue(0x1008, bytes.data());
     return hr;
 }
 
-StandInConfig Preset(DevicePreset preset) { return StandInFromPreset(preset); }
+StandInConfig Preset(DevicePreset preset)
+{
+    return StandInFromPreset(preset);
+}
 
-StandInConfig Custom() {
+StandInConfig Custom()
+{
     StandInConfig config = StandInFromPreset(DevicePreset::Nomad);
     config.name = "Custom Camera";
     config.vendorId = 0x1234;
@@ -83,7 +98,8 @@ StandInConfig Custom() {
     return config;
 }
 
-std::vector<StandInConfig> EveryKind() {
+std::vector<StandInConfig> EveryKind()
+{
     std::vector<StandInConfig> configs;
     for (DevicePreset preset : AllDevicePresets())
         configs.push_back(StandInFromPreset(preset));
@@ -98,23 +114,27 @@ std::vector<StandInConfig> EveryKind() {
 
 class StandInTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_HRESULT_SUCCEEDED(::CoInitializeEx(nullptr, COINIT_MULTITHREADED));
         ASSERT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         EXPECT_HRESULT_SUCCEEDED(orvel::sim::WriteStandInConfigs({}));
         EXPECT_HRESULT_SUCCEEDED(orvel::sim::RegisterStandInDevices());
         EXPECT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords());
         ::CoUninitialize();
     }
 
-    static void Configure(const std::vector<StandInConfig>& configs) {
+    static void Configure(const std::vector<StandInConfig>& configs)
+    {
         ASSERT_HRESULT_SUCCEEDED(orvel::sim::WriteStandInConfigs(configs));
         ASSERT_HRESULT_SUCCEEDED(orvel::sim::RegisterStandInDevices());
     }
 
-    static ComPtr<IBridgeControl> BindBridge(const std::string& name) {
+    static ComPtr<IBridgeControl> BindBridge(const std::string& name)
+    {
         ComPtr<IBaseFilter> filter;
         EXPECT_HRESULT_SUCCEEDED(Bind(CLSID_VideoInputDeviceCategory, name, filter)) << name;
         return BridgeOf(filter.Get());
@@ -126,7 +146,8 @@ protected:
 
 using StandInEnumeration = StandInTest;
 
-TEST_F(StandInEnumeration, ListsEveryConfiguredInstanceByFriendlyName) {
+TEST_F(StandInEnumeration, ListsEveryConfiguredInstanceByFriendlyName)
+{
     const std::vector<StandInConfig> configs = EveryKind();
     Configure(configs);
 
@@ -142,8 +163,8 @@ TEST_F(StandInEnumeration, ListsEveryConfiguredInstanceByFriendlyName) {
     for (const StandInConfig& config : configs) {
         SCOPED_TRACE(config.name);
         ASSERT_TRUE(listed.count(config.ListedName()));
-        const CLSID expected = config.kind == StandInKind::Hd ? orvel::sim::CLSID_HdCaptureSource
-                                                              : orvel::sim::CLSID_OrvelDemoCamera;
+        const CLSID expected =
+            config.kind == StandInKind::Hd ? orvel::sim::CLSID_HdCaptureSource : orvel::sim::CLSID_OrvelDemoCamera;
         EXPECT_TRUE(listed[config.ListedName()] == expected);
     }
     const std::vector<DeviceEntry> crossbars = ListDevices(AM_KSCATEGORY_CROSSBAR);
@@ -151,13 +172,15 @@ TEST_F(StandInEnumeration, ListsEveryConfiguredInstanceByFriendlyName) {
     EXPECT_TRUE(crossbars[0].clsid == orvel::sim::CLSID_OrvelDemoCrossbar);
 }
 
-TEST_F(StandInEnumeration, RegistrationFollowsTheConfiguration) {
+TEST_F(StandInEnumeration, RegistrationFollowsTheConfiguration)
+{
     struct Step {
         const char* name;
         std::vector<StandInConfig> configs;
         std::vector<std::string> videoDevices;  // sorted
         std::vector<std::string> crossbars;
     };
+    // clang-format off
     const Step steps[] = {
         {"two cameras", {Preset(DevicePreset::Nomad), Preset(DevicePreset::Garnet)}, {"Orvel Garnet", "Orvel Nomad"}, {}},
         {"one of them removed", {Preset(DevicePreset::Garnet)}, {"Orvel Garnet"}, {}},
@@ -166,6 +189,7 @@ TEST_F(StandInEnumeration, RegistrationFollowsTheConfiguration) {
         {"the crossbar goes with it", {HdStandIn()}, {"HD Capture Source"}, {}},
         {"nothing configured: the demo camera", {}, {"Orvel Nomad"}, {}},
     };
+    // clang-format on
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         Configure(step.configs);
@@ -174,7 +198,8 @@ TEST_F(StandInEnumeration, RegistrationFollowsTheConfiguration) {
     }
 }
 
-TEST_F(StandInEnumeration, BoundObjectsAnswerTheInterfacesOfTheirKind) {
+TEST_F(StandInEnumeration, BoundObjectsAnswerTheInterfacesOfTheirKind)
+{
     Configure({Preset(DevicePreset::Nomad), Preset(DevicePreset::DazzleGrabber), HdStandIn()});
     struct Case {
         const char* device;
@@ -206,7 +231,8 @@ TEST_F(StandInEnumeration, BoundObjectsAnswerTheInterfacesOfTheirKind) {
     }
 }
 
-TEST_F(StandInEnumeration, ClassIdTellsTheHdFilterApart) {
+TEST_F(StandInEnumeration, ClassIdTellsTheHdFilterApart)
+{
     Configure({Preset(DevicePreset::Nomad), HdStandIn()});
     const struct {
         const char* device;
@@ -223,7 +249,8 @@ TEST_F(StandInEnumeration, ClassIdTellsTheHdFilterApart) {
     }
 }
 
-TEST_F(StandInEnumeration, AnInstanceNoLongerConfiguredCannotBeBound) {
+TEST_F(StandInEnumeration, AnInstanceNoLongerConfiguredCannotBeBound)
+{
     Configure({Preset(DevicePreset::Nomad), Preset(DevicePreset::Garnet)});
     // The configuration changes, the registration is not run again.
     ASSERT_HRESULT_SUCCEEDED(orvel::sim::WriteStandInConfigs({Preset(DevicePreset::Nomad)}));
@@ -237,7 +264,8 @@ TEST_F(StandInEnumeration, AnInstanceNoLongerConfiguredCannotBeBound) {
 
 using StandInBridge = StandInTest;
 
-TEST_F(StandInBridge, EepromHoldsTheConfiguredIdentity) {
+TEST_F(StandInBridge, EepromHoldsTheConfiguredIdentity)
+{
     const std::vector<StandInConfig> configs = EveryKind();
     Configure(configs);
     for (const StandInConfig& config : configs) {
@@ -255,7 +283,8 @@ TEST_F(StandInBridge, EepromHoldsTheConfiguredIdentity) {
     }
 }
 
-TEST_F(StandInBridge, BridgeWithoutEepromAnswersTheIdentityProperties) {
+TEST_F(StandInBridge, BridgeWithoutEepromAnswersTheIdentityProperties)
+{
     Configure({Preset(DevicePreset::GenericBridge)});
     ComPtr<IBridgeControl> bridge = BindBridge("USB 2821 Video");
     ASSERT_TRUE(bridge);
@@ -267,13 +296,15 @@ TEST_F(StandInBridge, BridgeWithoutEepromAnswersTheIdentityProperties) {
     EXPECT_EQ(value & 0xFF, 0x12u);
 }
 
-TEST_F(StandInBridge, OnlyDevicesOnTheBusCanBeSelected) {
+TEST_F(StandInBridge, OnlyDevicesOnTheBusCanBeSelected)
+{
     Configure(EveryKind());
     struct Case {
         const char* device;
         uint8_t address;
         bool selectable;
     };
+    // clang-format off
     const Case cases[] = {
         {"Orvel Nomad", 0x60, true},          {"Orvel Nomad", 0xA0, true},
         {"Orvel Nomad", 0xA2, false},         {"Orvel Desk Garnet", 0xA2, true},
@@ -281,6 +312,7 @@ TEST_F(StandInBridge, OnlyDevicesOnTheBusCanBeSelected) {
         {"Dazzle DVC100 Video", 0x60, false}, {"Dazzle DVC100 Video", 0xA0, true},
         {"USB 2821 Video", 0xA0, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.device) + " at " + std::to_string(c.address));
         ComPtr<IBridgeControl> bridge = BindBridge(c.device);
@@ -289,7 +321,8 @@ TEST_F(StandInBridge, OnlyDevicesOnTheBusCanBeSelected) {
     }
 }
 
-TEST_F(StandInBridge, PowerWordFollowsTheConfiguration) {
+TEST_F(StandInBridge, PowerWordFollowsTheConfiguration)
+{
     Configure({Preset(DevicePreset::Nomad), Preset(DevicePreset::UnderpoweredNomad)});
     const struct {
         const char* device;
@@ -305,7 +338,8 @@ TEST_F(StandInBridge, PowerWordFollowsTheConfiguration) {
     }
 }
 
-TEST_F(StandInBridge, DriverCallsAreRecordedInOrder) {
+TEST_F(StandInBridge, DriverCallsAreRecordedInOrder)
+{
     Configure({Preset(DevicePreset::Nomad)});
     ComPtr<IBridgeControl> bridge = BindBridge("Orvel Nomad");
     ASSERT_TRUE(bridge);
@@ -323,10 +357,14 @@ TEST_F(StandInBridge, DriverCallsAreRecordedInOrder) {
 
     const StandInRecords records = orvel::sim::ReadStandInRecords("Orvel Nomad");
     const std::vector<PropertyCall> expectedCalls = {
-        {0x42, true, 1, S_OK},          {0x43, true, 1, S_OK},
-        {0x41, true, 1, S_OK},          {0x41, true, 2, S_OK},
-        {0x1007, true, 0x01602502, S_OK}, {0x1008, false, 0, S_OK},
-        {0x1007, true, 0x01608402, S_OK}, {0x1008, true, 0, S_OK},
+        {0x42, true, 1, S_OK},
+        {0x43, true, 1, S_OK},
+        {0x41, true, 1, S_OK},
+        {0x41, true, 2, S_OK},
+        {0x1007, true, 0x01602502, S_OK},
+        {0x1008, false, 0, S_OK},
+        {0x1007, true, 0x01608402, S_OK},
+        {0x1008, true, 0, S_OK},
         {0x1234, false, 0, E_NOTIMPL},
     };
     EXPECT_EQ(records.propertyCalls, expectedCalls);
@@ -339,7 +377,8 @@ TEST_F(StandInBridge, DriverCallsAreRecordedInOrder) {
     EXPECT_TRUE(records.unexpected.empty());
 }
 
-TEST_F(StandInBridge, GrabberTakesItsInputMode) {
+TEST_F(StandInBridge, GrabberTakesItsInputMode)
+{
     Configure({Preset(DevicePreset::DazzleGrabber)});
     ComPtr<IBridgeControl> bridge = BindBridge("Dazzle DVC100 Video");
     ASSERT_TRUE(bridge);
@@ -347,7 +386,8 @@ TEST_F(StandInBridge, GrabberTakesItsInputMode) {
     EXPECT_EQ(orvel::sim::ReadStandInRecords("Dazzle DVC100 Video").LastValueSet(0x0000), 3u);
 }
 
-TEST_F(StandInBridge, BindingsOfOneInstanceShareOneCamera) {
+TEST_F(StandInBridge, BindingsOfOneInstanceShareOneCamera)
+{
     Configure({Preset(DevicePreset::Nomad), Preset(DevicePreset::PocketNomad)});
     ComPtr<IBaseFilter> first, second, other;
     ASSERT_HRESULT_SUCCEEDED(Bind(CLSID_VideoInputDeviceCategory, "Orvel Nomad", first));
@@ -365,15 +405,18 @@ TEST_F(StandInBridge, BindingsOfOneInstanceShareOneCamera) {
 
     // So are the picture controls.
     ComPtr<IAMVideoProcAmp> procAmpFirst, procAmpSecond;
-    ASSERT_HRESULT_SUCCEEDED(first->QueryInterface(IID_IAMVideoProcAmp, reinterpret_cast<void**>(procAmpFirst.GetAddressOf())));
-    ASSERT_HRESULT_SUCCEEDED(second->QueryInterface(IID_IAMVideoProcAmp, reinterpret_cast<void**>(procAmpSecond.GetAddressOf())));
+    ASSERT_HRESULT_SUCCEEDED(
+        first->QueryInterface(IID_IAMVideoProcAmp, reinterpret_cast<void**>(procAmpFirst.GetAddressOf())));
+    ASSERT_HRESULT_SUCCEEDED(
+        second->QueryInterface(IID_IAMVideoProcAmp, reinterpret_cast<void**>(procAmpSecond.GetAddressOf())));
     ASSERT_EQ(procAmpFirst->Set(VideoProcAmp_Brightness, 200, VideoProcAmp_Flags_Manual), S_OK);
     LONG value = 0, flags = 0;
     ASSERT_EQ(procAmpSecond->Get(VideoProcAmp_Brightness, &value, &flags), S_OK);
     EXPECT_EQ(value, 200);
 }
 
-TEST_F(StandInBridge, AnUnpluggedInstanceFailsEveryCallUntilPluggedIn) {
+TEST_F(StandInBridge, AnUnpluggedInstanceFailsEveryCallUntilPluggedIn)
+{
     Configure({Preset(DevicePreset::Nomad)});
     ComPtr<IBridgeControl> bridge = BindBridge("Orvel Nomad");
     ASSERT_TRUE(bridge);
@@ -392,7 +435,8 @@ TEST_F(StandInBridge, AnUnpluggedInstanceFailsEveryCallUntilPluggedIn) {
     }
 }
 
-TEST_F(StandInBridge, MethodsSitInTheVtablePlacesTheProgramCalls) {
+TEST_F(StandInBridge, MethodsSitInTheVtablePlacesTheProgramCalls)
+{
     Configure({Preset(DevicePreset::GenericBridge)});
     ComPtr<IBridgeControl> bridge = BindBridge("USB 2821 Video");
     ASSERT_TRUE(bridge);
@@ -418,12 +462,14 @@ TEST_F(StandInBridge, MethodsSitInTheVtablePlacesTheProgramCalls) {
 
 using StandInCrossbar = StandInTest;
 
-TEST_F(StandInCrossbar, RoutesAreRecordedForTheGrabber) {
+TEST_F(StandInCrossbar, RoutesAreRecordedForTheGrabber)
+{
     Configure({Preset(DevicePreset::DazzleGrabber)});
     ComPtr<IBaseFilter> filter;
     ASSERT_HRESULT_SUCCEEDED(Bind(AM_KSCATEGORY_CROSSBAR, "Dazzle DVC100 Crossbar", filter));
     ComPtr<IAMCrossbar> crossbar;
-    ASSERT_HRESULT_SUCCEEDED(filter->QueryInterface(IID_IAMCrossbar, reinterpret_cast<void**>(crossbar.GetAddressOf())));
+    ASSERT_HRESULT_SUCCEEDED(
+        filter->QueryInterface(IID_IAMCrossbar, reinterpret_cast<void**>(crossbar.GetAddressOf())));
     LONG outputs = 0, inputs = 0;
     ASSERT_EQ(crossbar->get_PinCounts(&outputs, &inputs), S_OK);
     EXPECT_EQ(outputs, 2);
@@ -442,7 +488,8 @@ TEST_F(StandInCrossbar, RoutesAreRecordedForTheGrabber) {
 
 using StandInHd = StandInTest;
 
-TEST_F(StandInHd, PrivateMethodInThe18thPlaceIsRecorded) {
+TEST_F(StandInHd, PrivateMethodInThe18thPlaceIsRecorded)
+{
     Configure({HdStandIn()});
     ComPtr<IBaseFilter> filter;
     ASSERT_HRESULT_SUCCEEDED(Bind(CLSID_VideoInputDeviceCategory, "HD Capture Source", filter));

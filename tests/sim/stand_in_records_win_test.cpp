@@ -13,10 +13,14 @@ namespace {
 
 using namespace orvel;
 
-TEST(StandInRecordLines, EveryRecordReadsBackAsWritten) {
+TEST(StandInRecordLines, EveryRecordReadsBackAsWritten)
+{
     StandInRecords written;
-    written.propertyCalls = {{0x41, true, 2, 0}, {0x101C, false, 0x12, 0}, {0x1234, false, 0, int32_t(0x80004001)},
-                             {0x1008, true, 0, 0}, {0x1008, false, 0, int32_t(0x80004005)}};
+    written.propertyCalls = {{0x41, true, 2, 0},
+                             {0x101C, false, 0x12, 0},
+                             {0x1234, false, 0, int32_t(0x80004001)},
+                             {0x1008, true, 0, 0},
+                             {0x1008, false, 0, int32_t(0x80004005)}};
     written.transfers = {{0x01608402, true, {0x12, 0x34}, true}, {0x01422502, false, {}, false}};
     written.procAmpSets = {{0, 200, 2, 0}, {3, -1, 1, int32_t(0x80070057)}};
     written.formats = {{"YUY2", 640, 480, 333333, 0}, {"", 0, 0, 0, int32_t(0x80040200)}};
@@ -57,7 +61,8 @@ TEST(StandInRecordLines, EveryRecordReadsBackAsWritten) {
     EXPECT_EQ(read.LastValueSet(0x42), std::nullopt);
 }
 
-TEST(StandInRecordLines, MalformedLinesAreRejected) {
+TEST(StandInRecordLines, MalformedLinesAreRejected)
+{
     const char* lines[] = {"", "X 1 2", "P put 00000041 1 0", "P set 00000041", "T read zz 0", "R 0", "H 1 2"};
     for (const char* line : lines) {
         SCOPED_TRACE(line);
@@ -68,13 +73,15 @@ TEST(StandInRecordLines, MalformedLinesAreRejected) {
 
 class StandInRegistry : public ::testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         EXPECT_HRESULT_SUCCEEDED(sim::WriteStandInConfigs({}));
         EXPECT_HRESULT_SUCCEEDED(sim::ResetStandInRecords());
     }
 };
 
-TEST_F(StandInRegistry, ConfigurationReadsBackAsWritten) {
+TEST_F(StandInRegistry, ConfigurationReadsBackAsWritten)
+{
     StandInConfig named = StandInFromPreset(DevicePreset::Nomad);
     named.name = "Second Nomad";
     named.friendlyName = "Orvel Nomad (second)";
@@ -94,7 +101,8 @@ TEST_F(StandInRegistry, ConfigurationReadsBackAsWritten) {
     EXPECT_TRUE(sim::HasStandInConfiguration());
 }
 
-TEST_F(StandInRegistry, NoConfigurationMeansTheDemoCamera) {
+TEST_F(StandInRegistry, NoConfigurationMeansTheDemoCamera)
+{
     ASSERT_HRESULT_SUCCEEDED(sim::WriteStandInConfigs({}));
     EXPECT_FALSE(sim::HasStandInConfiguration());
     const std::vector<StandInConfig> read = sim::ReadStandInConfigs();
@@ -103,7 +111,8 @@ TEST_F(StandInRegistry, NoConfigurationMeansTheDemoCamera) {
     EXPECT_EQ(read[0].productId, 0xFE02);
 }
 
-TEST_F(StandInRegistry, HandWrittenKeysGetTheDefaultsOfTheirKind) {
+TEST_F(StandInRegistry, HandWrittenKeysGetTheDefaultsOfTheirKind)
+{
     // What a user types with "reg add": a key and a few values.
     ASSERT_HRESULT_SUCCEEDED(sim::WriteStandInConfigs({}));
     struct Value {
@@ -112,6 +121,7 @@ TEST_F(StandInRegistry, HandWrittenKeysGetTheDefaultsOfTheirKind) {
         std::wstring text;
         DWORD number;
     };
+    // clang-format off
     const struct {
         const wchar_t* key;
         std::vector<Value> values;
@@ -134,6 +144,7 @@ TEST_F(StandInRegistry, HandWrittenKeysGetTheDefaultsOfTheirKind) {
              return c;
          }()},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(sim::NarrowUtf8(c.key));
         const std::wstring path = std::wstring(sim::kStandInsKey) + L"\\Instances\\" + c.key;
@@ -162,9 +173,10 @@ TEST_F(StandInRegistry, HandWrittenKeysGetTheDefaultsOfTheirKind) {
     }
 }
 
-TEST_F(StandInRegistry, UnpluggedSwitchAndRecordsBelongToOneInstance) {
-    ASSERT_HRESULT_SUCCEEDED(sim::WriteStandInConfigs({StandInFromPreset(DevicePreset::Nomad),
-                                                       StandInFromPreset(DevicePreset::Garnet)}));
+TEST_F(StandInRegistry, UnpluggedSwitchAndRecordsBelongToOneInstance)
+{
+    ASSERT_HRESULT_SUCCEEDED(
+        sim::WriteStandInConfigs({StandInFromPreset(DevicePreset::Nomad), StandInFromPreset(DevicePreset::Garnet)}));
     ASSERT_HRESULT_SUCCEEDED(sim::SetStandInUnplugged("Orvel Nomad", true));
     EXPECT_TRUE(sim::IsStandInUnplugged("Orvel Nomad"));
     EXPECT_FALSE(sim::IsStandInUnplugged("Orvel Garnet"));

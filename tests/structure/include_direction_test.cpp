@@ -53,9 +53,15 @@ bool IsSourceFile(const fs::path& path)
     return ext == ".h" || ext == ".cpp" || ext == ".rc" || ext == ".in";
 }
 
-std::string Relative(const fs::path& path) { return fs::relative(path, kRoot).generic_string(); }
+std::string Relative(const fs::path& path)
+{
+    return fs::relative(path, kRoot).generic_string();
+}
 
-std::string TopFolder(const std::string& relative) { return relative.substr(0, relative.find('/')); }
+std::string TopFolder(const std::string& relative)
+{
+    return relative.substr(0, relative.find('/'));
+}
 
 std::vector<Include> ReadIncludes(const fs::path& file)
 {
@@ -118,10 +124,10 @@ bool IsWindowsHeader(std::string name)
 {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     static const std::set<std::string> kHeaders = {
-        "amvideo.h", "combaseapi.h", "commctrl.h", "commdlg.h", "control.h", "d3d9.h",    "dshow.h",
-        "dvdmedia.h", "dxerr9.h",   "evcode.h",   "gdiplus.h", "mmsystem.h", "objbase.h", "ole2.h",
-        "oleauto.h", "shellapi.h",  "shlobj.h",   "strmif.h",  "strsafe.h",  "tchar.h",   "unknwn.h",
-        "uuids.h",   "vfwmsgs.h",   "vmr9.h",     "ks.h",      "ksmedia.h",  "initguid.h", "guiddef.h",
+        "amvideo.h",  "combaseapi.h", "commctrl.h", "commdlg.h", "control.h",  "d3d9.h",     "dshow.h",
+        "dvdmedia.h", "dxerr9.h",     "evcode.h",   "gdiplus.h", "mmsystem.h", "objbase.h",  "ole2.h",
+        "oleauto.h",  "shellapi.h",   "shlobj.h",   "strmif.h",  "strsafe.h",  "tchar.h",    "unknwn.h",
+        "uuids.h",    "vfwmsgs.h",    "vmr9.h",     "ks.h",      "ksmedia.h",  "initguid.h", "guiddef.h",
     };
     return kHeaders.count(name) != 0 || name.rfind("win", 0) == 0 || name.rfind("wrl/", 0) == 0 ||
            name.rfind("wil/", 0) == 0 || name.rfind("afx", 0) == 0 || name.rfind("atl", 0) == 0;
@@ -131,8 +137,7 @@ bool IsWindowsHeader(std::string name)
 std::set<std::string> NativeSources()
 {
     std::ifstream in(ORVEL_COMPILE_COMMANDS);
-    EXPECT_TRUE(in) << "no compile commands at " << ORVEL_COMPILE_COMMANDS
-                    << " (the native preset exports them)";
+    EXPECT_TRUE(in) << "no compile commands at " << ORVEL_COMPILE_COMMANDS << " (the native preset exports them)";
     std::stringstream text;
     text << in.rdbuf();
     const std::string json = text.str();
@@ -170,8 +175,8 @@ TEST(IncludeDirection, IncludesRunFromLaterFoldersToEarlierOnes)
             const std::string targetFolder = TopFolder(target);
             if (targetFolder == folder || (LayerOf(targetFolder) >= 0 && LayerOf(targetFolder) < layer))
                 continue;
-            ADD_FAILURE() << file << ":" << include.line << " includes \"" << include.target << "\": "
-                          << folder << "/ comes before " << targetFolder << "/ in the layer order";
+            ADD_FAILURE() << file << ":" << include.line << " includes \"" << include.target << "\": " << folder
+                          << "/ comes before " << targetFolder << "/ in the layer order";
         }
     }
 }

@@ -24,8 +24,8 @@ UniqueRegKey OpenSettingsKey(const std::wstring& section, bool create)
 {
     HKEY key = nullptr;
     const std::wstring path = SectionPath(section);
-    const LONG status = create ? ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0,
-                                                   KEY_READ | KEY_WRITE, nullptr, &key, nullptr)
+    const LONG status = create ? ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE,
+                                                   nullptr, &key, nullptr)
                                : ::RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key);
     return UniqueRegKey(status == ERROR_SUCCESS ? key : nullptr);
 }
@@ -60,8 +60,8 @@ std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className)
 std::wstring WindowText(HWND hwnd)
 {
     wchar_t text[2048] = L"";
-    ::SendMessageTimeoutW(hwnd, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                          2000, nullptr);
+    ::SendMessageTimeoutW(hwnd, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                          nullptr);
     return text;
 }
 
@@ -333,11 +333,20 @@ LRESULT ProgramUnderTest::SendCommand(UINT id) const
     return static_cast<LRESULT>(result);
 }
 
-LONG ProgramUnderTest::Style() const { return ::GetWindowLongW(mainWindow_, GWL_STYLE); }
+LONG ProgramUnderTest::Style() const
+{
+    return ::GetWindowLongW(mainWindow_, GWL_STYLE);
+}
 
-LONG ProgramUnderTest::ExStyle() const { return ::GetWindowLongW(mainWindow_, GWL_EXSTYLE); }
+LONG ProgramUnderTest::ExStyle() const
+{
+    return ::GetWindowLongW(mainWindow_, GWL_EXSTYLE);
+}
 
-bool ProgramUnderTest::HasMenu() const { return ::GetMenu(mainWindow_) != nullptr; }
+bool ProgramUnderTest::HasMenu() const
+{
+    return ::GetMenu(mainWindow_) != nullptr;
+}
 
 namespace {
 
@@ -347,7 +356,8 @@ bool RunProbe(HWND window, probe::SharedData request, probe::SharedData* answer)
     static HMODULE library = ::LoadLibraryW(BesideTestExecutable(L"orvel_test_probe.dll").c_str());
     if (!library)
         return false;
-    auto hookProc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(::GetProcAddress(library, "ProbeGetMessageProc")));
+    auto hookProc =
+        reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(::GetProcAddress(library, "ProbeGetMessageProc")));
     auto sharedData = reinterpret_cast<probe::SharedData* (*)()>(
         reinterpret_cast<void*>(::GetProcAddress(library, "ProbeSharedData")));
     if (!hookProc || !sharedData)

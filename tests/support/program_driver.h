@@ -32,7 +32,10 @@ bool KeyExists(const std::wstring& section);
 // no answer. A missing item is neither set nor clear, so a check for either
 // value fails on it instead of passing by default.
 enum class MenuFlag { Missing, Clear, Set };
-constexpr MenuFlag MenuFlagOf(bool set) { return set ? MenuFlag::Set : MenuFlag::Clear; }
+constexpr MenuFlag MenuFlagOf(bool set)
+{
+    return set ? MenuFlag::Set : MenuFlag::Clear;
+}
 std::ostream& operator<<(std::ostream& out, MenuFlag flag);
 
 // A file next to the running test executable (the build's bin folder).

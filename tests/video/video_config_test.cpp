@@ -40,87 +40,87 @@ TEST(ChooseConfiguration, EveryInputThatDecides)
         MK magnifier;
     } cases[] = {
         // No magnifier: the user's acceleration choice decides.
-        {"no magnifier, acceleration off", 0, 0, false, 0, kXp, false, 0, 0, false, 0,
-         false, RK::ClassicRenderer, DM::ByDevice, MK::None},
-        {"acceleration off ignores AcceleratedVideoRenderer", 0, 0, false, 0, kXp, false, 2, 0,
-         false, 0, false, RK::ClassicRenderer, DM::ByDevice, MK::None},
-        {"accelerated, upright", 0, 0, false, 0, kXp, false, 0, 0, true, 0,
-         true, RK::Vmr9Windowed, DM::ByRenderer, MK::None},
-        {"accelerated, Left", 0, 0, false, 0, kXp, false, 0, 0, true, 1,
-         true, RK::Vmr9Windowed, DM::ByDevice, MK::None},
-        {"accelerated, upside down", 0, 0, false, 0, kXp, false, 0, 0, true, 2,
-         true, RK::Vmr9Windowed, DM::ByRenderer, MK::None},
-        {"accelerated, Right", 0, 0, false, 0, kXp, false, 0, 0, true, 3,
-         true, RK::Vmr9Windowed, DM::ByDevice, MK::None},
-        {"AcceleratedVideoRenderer 1: VMR-7, which does not deinterlace", 0, 0, false, 0, kXp,
-         false, 1, 0, true, 0, true, RK::Vmr7Windowed, DM::ByDevice, MK::None},
-        {"AcceleratedVideoRenderer 2: VMR-9", 0, 0, false, 0, kXp, false, 2, 0, true, 0,
-         true, RK::Vmr9Windowed, DM::ByRenderer, MK::None},
-        {"AcceleratedVideoRenderer 3 counts as unset", 0, 0, false, 0, kXp, false, 3, 0, true,
-         0, true, RK::Vmr9Windowed, DM::ByRenderer, MK::None},
-        {"NoHardwareDeinterlacing 1", 0, 0, false, 0, kXp, false, 0, 1, true, 0,
-         true, RK::Vmr9Windowed, DM::ByDevice, MK::None},
-        {"NoHardwareDeinterlacing 7 counts as set", 0, 0, false, 0, kXp, false, 0, 7, true, 0,
-         true, RK::Vmr9Windowed, DM::ByDevice, MK::None},
-        {"Windows version does not matter without a magnifier", 0, 0, false, 0, kWin10, false,
-         0, 0, true, 0, true, RK::Vmr9Windowed, DM::ByRenderer, MK::None},
-        {"a split position without a magnifier changes nothing", 0, 0, false, 3, kXp, false,
-         0, 0, true, 0, true, RK::Vmr9Windowed, DM::ByRenderer, MK::None},
+        {"no magnifier, acceleration off", 0, 0, false, 0, kXp, false, 0, 0, false, 0, false, RK::ClassicRenderer,
+         DM::ByDevice, MK::None},
+        {"acceleration off ignores AcceleratedVideoRenderer", 0, 0, false, 0, kXp, false, 2, 0, false, 0, false,
+         RK::ClassicRenderer, DM::ByDevice, MK::None},
+        {"accelerated, upright", 0, 0, false, 0, kXp, false, 0, 0, true, 0, true, RK::Vmr9Windowed, DM::ByRenderer,
+         MK::None},
+        {"accelerated, Left", 0, 0, false, 0, kXp, false, 0, 0, true, 1, true, RK::Vmr9Windowed, DM::ByDevice,
+         MK::None},
+        {"accelerated, upside down", 0, 0, false, 0, kXp, false, 0, 0, true, 2, true, RK::Vmr9Windowed, DM::ByRenderer,
+         MK::None},
+        {"accelerated, Right", 0, 0, false, 0, kXp, false, 0, 0, true, 3, true, RK::Vmr9Windowed, DM::ByDevice,
+         MK::None},
+        {"AcceleratedVideoRenderer 1: VMR-7, which does not deinterlace", 0, 0, false, 0, kXp, false, 1, 0, true, 0,
+         true, RK::Vmr7Windowed, DM::ByDevice, MK::None},
+        {"AcceleratedVideoRenderer 2: VMR-9", 0, 0, false, 0, kXp, false, 2, 0, true, 0, true, RK::Vmr9Windowed,
+         DM::ByRenderer, MK::None},
+        {"AcceleratedVideoRenderer 3 counts as unset", 0, 0, false, 0, kXp, false, 3, 0, true, 0, true,
+         RK::Vmr9Windowed, DM::ByRenderer, MK::None},
+        {"NoHardwareDeinterlacing 1", 0, 0, false, 0, kXp, false, 0, 1, true, 0, true, RK::Vmr9Windowed, DM::ByDevice,
+         MK::None},
+        {"NoHardwareDeinterlacing 7 counts as set", 0, 0, false, 0, kXp, false, 0, 7, true, 0, true, RK::Vmr9Windowed,
+         DM::ByDevice, MK::None},
+        {"Windows version does not matter without a magnifier", 0, 0, false, 0, kWin10, false, 0, 0, true, 0, true,
+         RK::Vmr9Windowed, DM::ByRenderer, MK::None},
+        {"a split position without a magnifier changes nothing", 0, 0, false, 3, kXp, false, 0, 0, true, 0, true,
+         RK::Vmr9Windowed, DM::ByRenderer, MK::None},
 
         // The HD source: VMR-7 instead of the windowed VMR-9, never deinterlaced.
-        {"HD accelerated", 0, 0, false, 0, kXp, true, 0, 0, true, 0,
-         true, RK::Vmr7Windowed, DM::NoDeinterlacing, MK::None},
-        {"HD with AcceleratedVideoRenderer 2 still gets VMR-7", 0, 0, false, 0, kXp, true, 2,
-         0, true, 0, true, RK::Vmr7Windowed, DM::NoDeinterlacing, MK::None},
-        {"HD with AcceleratedVideoRenderer 1", 0, 0, false, 0, kXp, true, 1, 0, true, 0,
-         true, RK::Vmr7Windowed, DM::NoDeinterlacing, MK::None},
-        {"HD not accelerated", 0, 0, false, 0, kXp, true, 0, 0, false, 0,
-         false, RK::ClassicRenderer, DM::NoDeinterlacing, MK::None},
+        {"HD accelerated", 0, 0, false, 0, kXp, true, 0, 0, true, 0, true, RK::Vmr7Windowed, DM::NoDeinterlacing,
+         MK::None},
+        {"HD with AcceleratedVideoRenderer 2 still gets VMR-7", 0, 0, false, 0, kXp, true, 2, 0, true, 0, true,
+         RK::Vmr7Windowed, DM::NoDeinterlacing, MK::None},
+        {"HD with AcceleratedVideoRenderer 1", 0, 0, false, 0, kXp, true, 1, 0, true, 0, true, RK::Vmr7Windowed,
+         DM::NoDeinterlacing, MK::None},
+        {"HD not accelerated", 0, 0, false, 0, kXp, true, 0, 0, false, 0, false, RK::ClassicRenderer,
+         DM::NoDeinterlacing, MK::None},
 
         // ZoomText holding a split: the Windows version decides the renderer
         // and overwrites the acceleration choice.
-        {"ZoomText 9.04 split on XP", 904, 1, false, 3, kXp, false, 0, 0, false, 0,
-         true, RK::Vmr9Windowless, DM::ByRenderer, MK::ZoomText},
-        {"ZoomText split on XP, quarter turn", 904, 1, false, 3, kXp, false, 0, 0, true, 1,
-         true, RK::Vmr9Windowless, DM::ByDevice, MK::ZoomText},
-        {"ZoomText split on XP, half turn", 904, 1, false, 3, kXp, false, 0, 0, true, 2,
-         true, RK::Vmr9Windowless, DM::ByRenderer, MK::ZoomText},
-        {"ZoomText split on XP, NoHardwareDeinterlacing", 904, 1, false, 4, kXp, false, 0, 1,
-         true, 0, true, RK::Vmr9Windowless, DM::ByDevice, MK::ZoomText},
-        {"ZoomText split on XP ignores AcceleratedVideoRenderer", 904, 1, false, 5, kXp, false,
-         1, 0, true, 0, true, RK::Vmr9Windowless, DM::ByRenderer, MK::ZoomText},
-        {"ZoomText 9.04 split on Vista", 904, 1, false, 3, kVista, false, 0, 0, true, 0,
-         false, RK::Vmr9Renderless, DM::ByDevice, MK::ZoomText},
-        {"ZoomText split on Windows 10", 904, 1, false, 6, kWin10, false, 0, 0, true, 0,
-         false, RK::Vmr9Renderless, DM::ByDevice, MK::ZoomText},
-        {"ZoomText 9.11.2", 9112, 1, false, 4, kVista, false, 0, 0, true, 0,
-         false, RK::Vmr9Renderless, DM::ByDevice, MK::ZoomText},
-        {"ZoomText docked rectangle (position 1) counts as a split", 904, 1, false, 1, kXp,
-         false, 0, 0, true, 0, true, RK::Vmr9Windowless, DM::ByRenderer, MK::ZoomText},
-        {"ZoomText running, no split: acceleration cleared", 904, 1, false, 0, kXp, false, 0, 0,
-         true, 0, false, RK::ClassicRenderer, DM::ByDevice, MK::None},
-        {"negative position counts as no split", 904, 1, false, -1, kXp, false, 0, 0, true, 0,
-         false, RK::ClassicRenderer, DM::ByDevice, MK::None},
+        {"ZoomText 9.04 split on XP", 904, 1, false, 3, kXp, false, 0, 0, false, 0, true, RK::Vmr9Windowless,
+         DM::ByRenderer, MK::ZoomText},
+        {"ZoomText split on XP, quarter turn", 904, 1, false, 3, kXp, false, 0, 0, true, 1, true, RK::Vmr9Windowless,
+         DM::ByDevice, MK::ZoomText},
+        {"ZoomText split on XP, half turn", 904, 1, false, 3, kXp, false, 0, 0, true, 2, true, RK::Vmr9Windowless,
+         DM::ByRenderer, MK::ZoomText},
+        {"ZoomText split on XP, NoHardwareDeinterlacing", 904, 1, false, 4, kXp, false, 0, 1, true, 0, true,
+         RK::Vmr9Windowless, DM::ByDevice, MK::ZoomText},
+        {"ZoomText split on XP ignores AcceleratedVideoRenderer", 904, 1, false, 5, kXp, false, 1, 0, true, 0, true,
+         RK::Vmr9Windowless, DM::ByRenderer, MK::ZoomText},
+        {"ZoomText 9.04 split on Vista", 904, 1, false, 3, kVista, false, 0, 0, true, 0, false, RK::Vmr9Renderless,
+         DM::ByDevice, MK::ZoomText},
+        {"ZoomText split on Windows 10", 904, 1, false, 6, kWin10, false, 0, 0, true, 0, false, RK::Vmr9Renderless,
+         DM::ByDevice, MK::ZoomText},
+        {"ZoomText 9.11.2", 9112, 1, false, 4, kVista, false, 0, 0, true, 0, false, RK::Vmr9Renderless, DM::ByDevice,
+         MK::ZoomText},
+        {"ZoomText docked rectangle (position 1) counts as a split", 904, 1, false, 1, kXp, false, 0, 0, true, 0, true,
+         RK::Vmr9Windowless, DM::ByRenderer, MK::ZoomText},
+        {"ZoomText running, no split: acceleration cleared", 904, 1, false, 0, kXp, false, 0, 0, true, 0, false,
+         RK::ClassicRenderer, DM::ByDevice, MK::None},
+        {"negative position counts as no split", 904, 1, false, -1, kXp, false, 0, 0, true, 0, false,
+         RK::ClassicRenderer, DM::ByDevice, MK::None},
 
         // Which magnifier takes part.
-        {"ZoomText 9.03 without the bridge: no magnifier", 903, 1, false, 4, kXp, false, 0, 0,
-         true, 0, true, RK::Vmr9Windowed, DM::ByRenderer, MK::None},
-        {"ZoomText 9.03 with the bridge: Vantor", 903, 1, true, 4, kXp, false, 0, 0, true, 0,
-         true, RK::Vmr9Windowless, DM::ByRenderer, MK::Vantor},
-        {"ZoomText 9.04 not magnifying, bridge: Vantor", 904, 0, true, 6, kVista, false, 0, 0,
-         true, 0, false, RK::Vmr9Renderless, DM::ByDevice, MK::Vantor},
-        {"ZoomText 9.04 not magnifying, no bridge", 904, 0, false, 6, kXp, false, 0, 0, true, 0,
-         true, RK::Vmr9Windowed, DM::ByRenderer, MK::None},
-        {"ZoomText and the bridge: ZoomText", 904, 1, true, 5, kXp, false, 0, 0, true, 0,
-         true, RK::Vmr9Windowless, DM::ByRenderer, MK::ZoomText},
-        {"Vantor, no split: acceleration cleared", 0, 0, true, 0, kXp, false, 0, 0, true, 0,
-         false, RK::ClassicRenderer, DM::ByDevice, MK::None},
+        {"ZoomText 9.03 without the bridge: no magnifier", 903, 1, false, 4, kXp, false, 0, 0, true, 0, true,
+         RK::Vmr9Windowed, DM::ByRenderer, MK::None},
+        {"ZoomText 9.03 with the bridge: Vantor", 903, 1, true, 4, kXp, false, 0, 0, true, 0, true, RK::Vmr9Windowless,
+         DM::ByRenderer, MK::Vantor},
+        {"ZoomText 9.04 not magnifying, bridge: Vantor", 904, 0, true, 6, kVista, false, 0, 0, true, 0, false,
+         RK::Vmr9Renderless, DM::ByDevice, MK::Vantor},
+        {"ZoomText 9.04 not magnifying, no bridge", 904, 0, false, 6, kXp, false, 0, 0, true, 0, true, RK::Vmr9Windowed,
+         DM::ByRenderer, MK::None},
+        {"ZoomText and the bridge: ZoomText", 904, 1, true, 5, kXp, false, 0, 0, true, 0, true, RK::Vmr9Windowless,
+         DM::ByRenderer, MK::ZoomText},
+        {"Vantor, no split: acceleration cleared", 0, 0, true, 0, kXp, false, 0, 0, true, 0, false, RK::ClassicRenderer,
+         DM::ByDevice, MK::None},
 
         // The HD source in a split.
-        {"HD, ZoomText split on XP", 904, 1, false, 3, kXp, true, 0, 0, true, 0,
-         true, RK::Vmr9Windowless, DM::NoDeinterlacing, MK::ZoomText},
-        {"HD, Vantor split on Vista", 0, 0, true, 6, kVista, true, 0, 0, true, 0,
-         false, RK::Vmr9Renderless, DM::NoDeinterlacing, MK::Vantor},
+        {"HD, ZoomText split on XP", 904, 1, false, 3, kXp, true, 0, 0, true, 0, true, RK::Vmr9Windowless,
+         DM::NoDeinterlacing, MK::ZoomText},
+        {"HD, Vantor split on Vista", 0, 0, true, 6, kVista, true, 0, 0, true, 0, false, RK::Vmr9Renderless,
+         DM::NoDeinterlacing, MK::Vantor},
     };
 
     // Two different stale set-ups going in, so a field the function forgets
@@ -143,11 +143,9 @@ TEST(ChooseConfiguration, EveryInputThatDecides)
         for (VideoConfiguration before : stale) {
             before.accelerated = c.accelerated;
             before.rotation = c.rotation;
-            const VideoConfiguration want{c.wantAccelerated, c.rotation, c.deinterlace, c.kind,
-                                          c.magnifier};
+            const VideoConfiguration want{c.wantAccelerated, c.rotation, c.deinterlace, c.kind, c.magnifier};
             EXPECT_EQ(ChooseConfiguration(before, in), want)
-                << "got kind " << static_cast<int>(ChooseConfiguration(before, in).rendererKind)
-                << ", deinterlace "
+                << "got kind " << static_cast<int>(ChooseConfiguration(before, in).rendererKind) << ", deinterlace "
                 << static_cast<int>(ChooseConfiguration(before, in).deinterlace);
         }
     }
@@ -201,8 +199,7 @@ TEST(ChooseConfiguration, WithoutAccelerationEverySituationGetsTheClassicRendere
 //--------------------------------------------------------------------------
 // GetRebuildMode
 
-VideoConfiguration Config(RK kind, DM deinterlace, uint8_t rotation, bool accelerated = true,
-                          MK magnifier = MK::None)
+VideoConfiguration Config(RK kind, DM deinterlace, uint8_t rotation, bool accelerated = true, MK magnifier = MK::None)
 {
     return {accelerated, rotation, deinterlace, kind, magnifier};
 }
@@ -221,68 +218,55 @@ TEST(GetRebuildMode, EveryDifferenceThatDecides)
     } cases[] = {
         {"never built", base, base, false, false, RM::Full, false},
         {"never built, though a graph exists", base, base, false, true, RM::Full, false},
-        {"never built, half turn wanted", Config(RK::Vmr9Windowed, DM::ByRenderer, 2), base,
-         false, false, RM::Full, false},
+        {"never built, half turn wanted", Config(RK::Vmr9Windowed, DM::ByRenderer, 2), base, false, false, RM::Full,
+         false},
         {"nothing changed", base, base, true, true, RM::None, false},
 
-        {"renderer kind changed", Config(RK::Vmr7Windowed, DM::ByRenderer, 0), base, true,
-         true, RM::Renderer, false},
-        {"acceleration off", Config(RK::ClassicRenderer, DM::ByDevice, 0, false), base, true,
-         true, RM::Renderer, false},
-        {"renderer and a quarter turn", Config(RK::ClassicRenderer, DM::ByDevice, 1), base,
-         true, true, RM::Renderer, false},
-        {"renderer and a half turn", Config(RK::ClassicRenderer, DM::ByDevice, 2), base, true,
-         true, RM::Renderer, false},
+        {"renderer kind changed", Config(RK::Vmr7Windowed, DM::ByRenderer, 0), base, true, true, RM::Renderer, false},
+        {"acceleration off", Config(RK::ClassicRenderer, DM::ByDevice, 0, false), base, true, true, RM::Renderer,
+         false},
+        {"renderer and a quarter turn", Config(RK::ClassicRenderer, DM::ByDevice, 1), base, true, true, RM::Renderer,
+         false},
+        {"renderer and a half turn", Config(RK::ClassicRenderer, DM::ByDevice, 2), base, true, true, RM::Renderer,
+         false},
 
-        {"ByRenderer to ByDevice", Config(RK::Vmr9Windowed, DM::ByDevice, 0), base, true, true,
+        {"ByRenderer to ByDevice", Config(RK::Vmr9Windowed, DM::ByDevice, 0), base, true, true, RM::Reconnect, false},
+        {"ByDevice to ByRenderer", base, Config(RK::Vmr9Windowed, DM::ByDevice, 0), true, true, RM::Reconnect, false},
+        {"NoDeinterlacing to ByRenderer", base, Config(RK::Vmr9Windowed, DM::NoDeinterlacing, 0), true, true,
          RM::Reconnect, false},
-        {"ByDevice to ByRenderer", base, Config(RK::Vmr9Windowed, DM::ByDevice, 0), true, true,
-         RM::Reconnect, false},
-        {"NoDeinterlacing to ByRenderer", base,
-         Config(RK::Vmr9Windowed, DM::NoDeinterlacing, 0), true, true, RM::Reconnect, false},
-        {"ByDevice to NoDeinterlacing leaves the format alone",
-         Config(RK::Vmr7Windowed, DM::NoDeinterlacing, 0),
+        {"ByDevice to NoDeinterlacing leaves the format alone", Config(RK::Vmr7Windowed, DM::NoDeinterlacing, 0),
          Config(RK::Vmr7Windowed, DM::ByDevice, 0), true, true, RM::None, false},
 
-        {"quarter turn 0 to 1", Config(RK::Vmr9Windowed, DM::ByRenderer, 1), base, true, true,
-         RM::Reconnect, false},
-        {"quarter turn 1 to 0", base, Config(RK::Vmr9Windowed, DM::ByRenderer, 1), true, true,
-         RM::Reconnect, false},
-        {"quarter turn 0 to 3", Config(RK::Vmr9Windowed, DM::ByRenderer, 3), base, true, true,
-         RM::Reconnect, false},
+        {"quarter turn 0 to 1", Config(RK::Vmr9Windowed, DM::ByRenderer, 1), base, true, true, RM::Reconnect, false},
+        {"quarter turn 1 to 0", base, Config(RK::Vmr9Windowed, DM::ByRenderer, 1), true, true, RM::Reconnect, false},
+        {"quarter turn 0 to 3", Config(RK::Vmr9Windowed, DM::ByRenderer, 3), base, true, true, RM::Reconnect, false},
         {"quarter turn 2 to 1", Config(RK::Vmr9Windowed, DM::ByRenderer, 1),
          Config(RK::Vmr9Windowed, DM::ByRenderer, 2), true, true, RM::Reconnect, false},
         {"quarter turn 3 to 2", Config(RK::Vmr9Windowed, DM::ByRenderer, 2),
          Config(RK::Vmr9Windowed, DM::ByRenderer, 3), true, true, RM::Reconnect, false},
-        {"half turn 0 to 2", Config(RK::Vmr9Windowed, DM::ByRenderer, 2), base, true, true,
-         RM::None, true},
-        {"half turn 2 to 0", base, Config(RK::Vmr9Windowed, DM::ByRenderer, 2), true, true,
-         RM::None, true},
-        {"half turn 1 to 3", Config(RK::Vmr9Windowed, DM::ByDevice, 3),
-         Config(RK::Vmr9Windowed, DM::ByDevice, 1), true, true, RM::None, true},
-        {"half turn 3 to 1", Config(RK::Vmr9Windowed, DM::ByDevice, 1),
-         Config(RK::Vmr9Windowed, DM::ByDevice, 3), true, true, RM::None, true},
+        {"half turn 0 to 2", Config(RK::Vmr9Windowed, DM::ByRenderer, 2), base, true, true, RM::None, true},
+        {"half turn 2 to 0", base, Config(RK::Vmr9Windowed, DM::ByRenderer, 2), true, true, RM::None, true},
+        {"half turn 1 to 3", Config(RK::Vmr9Windowed, DM::ByDevice, 3), Config(RK::Vmr9Windowed, DM::ByDevice, 1), true,
+         true, RM::None, true},
+        {"half turn 3 to 1", Config(RK::Vmr9Windowed, DM::ByDevice, 1), Config(RK::Vmr9Windowed, DM::ByDevice, 3), true,
+         true, RM::None, true},
         {"half turn with a deinterlace change", Config(RK::Vmr9Windowed, DM::ByRenderer, 2),
          Config(RK::Vmr9Windowed, DM::ByDevice, 0), true, true, RM::Reconnect, true},
 
-        {"magnifier kind alone is not compared",
-         Config(RK::Vmr9Windowless, DM::ByRenderer, 0, true, MK::Vantor),
-         Config(RK::Vmr9Windowless, DM::ByRenderer, 0, true, MK::ZoomText), true, true,
-         RM::None, false},
-        {"acceleration flag alone is not compared",
-         Config(RK::Vmr9Windowed, DM::ByRenderer, 0, false), base, true, true, RM::None, false},
+        {"magnifier kind alone is not compared", Config(RK::Vmr9Windowless, DM::ByRenderer, 0, true, MK::Vantor),
+         Config(RK::Vmr9Windowless, DM::ByRenderer, 0, true, MK::ZoomText), true, true, RM::None, false},
+        {"acceleration flag alone is not compared", Config(RK::Vmr9Windowed, DM::ByRenderer, 0, false), base, true,
+         true, RM::None, false},
 
         // A failed step left the graph empty or unfinished: the partial
         // rebuilds have nothing to work on.
-        {"not built, renderer kind changed", Config(RK::ClassicRenderer, DM::ByDevice, 0), base,
-         true, false, RM::Full, false},
-        {"not built, quarter turn", Config(RK::Vmr9Windowed, DM::ByRenderer, 1), base, true,
-         false, RM::Full, false},
-        {"not built, deinterlace change", Config(RK::Vmr9Windowed, DM::ByDevice, 0), base, true,
-         false, RM::Full, false},
+        {"not built, renderer kind changed", Config(RK::ClassicRenderer, DM::ByDevice, 0), base, true, false, RM::Full,
+         false},
+        {"not built, quarter turn", Config(RK::Vmr9Windowed, DM::ByRenderer, 1), base, true, false, RM::Full, false},
+        {"not built, deinterlace change", Config(RK::Vmr9Windowed, DM::ByDevice, 0), base, true, false, RM::Full,
+         false},
         {"not built, nothing changed", base, base, true, false, RM::None, false},
-        {"not built, half turn", Config(RK::Vmr9Windowed, DM::ByRenderer, 2), base, true, false,
-         RM::None, true},
+        {"not built, half turn", Config(RK::Vmr9Windowed, DM::ByRenderer, 2), base, true, false, RM::None, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,11 +351,26 @@ void RunSteps(GraphModel& graph, const Step* steps, size_t count)
 }
 
 void Nothing(GraphModel&) {}
-void RotateLeft(GraphModel& g) { g.wanted.rotation = 1; }
-void RotateNormal(GraphModel& g) { g.wanted.rotation = 0; }
-void RotateUpsideDown(GraphModel& g) { g.wanted.rotation = 2; }
-void RotateRight(GraphModel& g) { g.wanted.rotation = 3; }
-void ToggleAcceleration(GraphModel& g) { g.wanted.accelerated = !g.wanted.accelerated; }
+void RotateLeft(GraphModel& g)
+{
+    g.wanted.rotation = 1;
+}
+void RotateNormal(GraphModel& g)
+{
+    g.wanted.rotation = 0;
+}
+void RotateUpsideDown(GraphModel& g)
+{
+    g.wanted.rotation = 2;
+}
+void RotateRight(GraphModel& g)
+{
+    g.wanted.rotation = 3;
+}
+void ToggleAcceleration(GraphModel& g)
+{
+    g.wanted.accelerated = !g.wanted.accelerated;
+}
 
 TEST(Reevaluation, RotationRoundTripWithTheWindowedVmr9)
 {
@@ -379,8 +378,7 @@ TEST(Reevaluation, RotationRoundTripWithTheWindowedVmr9)
     const Step steps[] = {
         {"start-up", Nothing, RM::Full, false},
         {"second preset, same settings", Nothing, RM::None, false},
-        {"Left: quarter turn, deinterlacing moves to the camera", RotateLeft, RM::Reconnect,
-         false},
+        {"Left: quarter turn, deinterlacing moves to the camera", RotateLeft, RM::Reconnect, false},
         {"Normal", RotateNormal, RM::Reconnect, false},
         {"Upside down: turned in place", RotateUpsideDown, RM::None, true},
         {"Upside down again", Nothing, RM::None, false},
@@ -475,6 +473,7 @@ TEST(Reevaluation, WithoutAccelerationTheClassicRendererStaysThroughTheCommands)
 TEST(Reevaluation, SplitScreenComesAndGoesOnXp)
 {
     GraphModel graph;
+    // clang-format off
     const Step steps[] = {
         {"start-up", Nothing, RM::Full, false},
         {"ZoomText starts, no split", [](GraphModel& g) {
@@ -494,6 +493,7 @@ TEST(Reevaluation, SplitScreenComesAndGoesOnXp)
         {"no split", [](GraphModel& g) { g.inputs.splitPosition = kSplitNone; }, RM::Renderer,
          false},
     };
+    // clang-format on
     RunSteps(graph, steps, std::size(steps));
     EXPECT_EQ(graph.wanted.rendererKind, RK::ClassicRenderer);
     EXPECT_FALSE(graph.wanted.accelerated);

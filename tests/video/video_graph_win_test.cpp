@@ -73,10 +73,7 @@ public:
     {
         filter_->SetFrameEvent(TRUE, event_.Get());
     }
-    ~FrameCounter()
-    {
-        filter_->SetFrameEvent(FALSE, nullptr);
-    }
+    ~FrameCounter() { filter_->SetFrameEvent(FALSE, nullptr); }
     // True when `count` frames pass within the time.
     bool Wait(int count, DWORD timeoutMs)
     {
@@ -222,12 +219,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr)));
-        frame = ::CreateWindowExW(0, kTestWindowClass, L"video graph test", WS_POPUP | WS_VISIBLE, 0, 0,
-                                  660, 500, nullptr, nullptr, nullptr, nullptr);
-        view = ::CreateWindowExW(0, kTestWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10,
-                                 640, 480, frame, nullptr, nullptr, nullptr);
-        clipping = ::CreateWindowExW(WS_EX_TOOLWINDOW, kTestWindowClass, L"clipping", WS_POPUP | WS_VISIBLE,
-                                     700, 100, 400, 300, nullptr, nullptr, nullptr, nullptr);
+        frame = ::CreateWindowExW(0, kTestWindowClass, L"video graph test", WS_POPUP | WS_VISIBLE, 0, 0, 660, 500,
+                                  nullptr, nullptr, nullptr, nullptr);
+        view = ::CreateWindowExW(0, kTestWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10, 640, 480,
+                                 frame, nullptr, nullptr, nullptr);
+        clipping = ::CreateWindowExW(WS_EX_TOOLWINDOW, kTestWindowClass, L"clipping", WS_POPUP | WS_VISIBLE, 700, 100,
+                                     400, 300, nullptr, nullptr, nullptr, nullptr);
         split.processId = ::GetCurrentProcessId();
         split.cameraWindowRect = {700, 100, 1100, 400};
         split.cameraArea = split.cameraWindowRect;
@@ -287,7 +284,11 @@ TEST_F(VideoGraphTest, EveryRendererKindShowsTheCameraPicture)
         if (c.readPixels) {
             const bool shown = c.kind == RendererKind::Vmr9Windowless
                                    ? PictureAppears([&] { return CaptureClient(clipping); })
-                                   : WaitFor([&] { return LooksDrawn(CaptureScreen({700, 100, 1100, 400})); }, 10000);
+                                   : WaitFor(
+                                         [&] {
+                                             return LooksDrawn(CaptureScreen({700, 100, 1100, 400}));
+                                         },
+                                         10000);
             EXPECT_TRUE(shown) << "the picture reaches the screen";
             if (!shown)
                 CaptureScreen({0, 0, 1280, 1024}).SaveBmp(L"renderer_failed.bmp");
@@ -423,8 +424,7 @@ TEST_F(VideoGraphTest, AnAcceleratedRendererThatCannotBeSetUpGivesWayToTheClassi
     // The windowless VMR-9 refuses a clipping window that is no window, as a
     // renderer refuses a mode its driver cannot do: the build goes on with
     // the classic renderer in the view instead of failing without a picture.
-    HWND gone = ::CreateWindowExW(0, kTestWindowClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  nullptr, nullptr);
+    HWND gone = ::CreateWindowExW(0, kTestWindowClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ::DestroyWindow(gone);
     graph->wanted.rendererKind = RendererKind::Vmr9Windowless;
     graph->wanted.deinterlace = DeinterlaceMode::ByRenderer;

@@ -209,6 +209,7 @@ TEST_F(ProgramPicture, RotationTurnsThePictureAndOnlyAQuarterTurnReconnects)
     // again, after which the camera is told again who deinterlaces. Neither
     // builds the graph anew (which would set the capture format again) or
     // replaces the renderer.
+    // clang-format off
     const struct {
         const char* name;
         UINT command;
@@ -222,6 +223,7 @@ TEST_F(ProgramPicture, RotationTurnsThePictureAndOnlyAQuarterTurnReconnects)
         {"right", ID_ROTATION_RIGHT, ID_ROTATION_RIGHT, {0.8, 0.8}, false},
         {"rotate on from right", ID_ROTATE, ID_ROTATION_NORMAL, {0.8, 0.2}, true},
     };
+    // clang-format on
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         const size_t seen = ReadStandInRecordLines(kDemoCamera).size();
@@ -335,7 +337,10 @@ Expected ExpectedIn(UINT mode, int viewWidth, int viewHeight, int frameWidth, in
 // How far a measured edge may lie from where it belongs: the frame is
 // scaled by the renderer and the page's edge is soft by a pixel or two.
 // Every row's size keeps the other modes' edges well beyond this.
-int Tolerance(int viewDimension) { return 3 + viewDimension / 200; }
+int Tolerance(int viewDimension)
+{
+    return 3 + viewDimension / 200;
+}
 
 // The ways `measured` differs from `expected`; empty when it matches.
 std::string Mismatches(const Expected& expected, const Expected& measured, int viewWidth, int viewHeight)
@@ -413,8 +418,7 @@ bool IsPaper(uint32_t p)
 // and carries dark print.
 std::optional<Box> PageIn(const Capture& capture, const Box& within)
 {
-    const Box page =
-        MarkedBox(capture, within, 0.25, [&](int x, int y) { return IsPaper(capture.At(x, y)); });
+    const Box page = MarkedBox(capture, within, 0.25, [&](int x, int y) { return IsPaper(capture.At(x, y)); });
     if (page.Width() < within.Width() / 5 || page.Height() < within.Height() / 5)
         return std::nullopt;
     long paper = 0, print = 0;
@@ -481,6 +485,7 @@ TEST_F(ProgramPicture, ThePictureFollowsTheWindowInEveryAspectMode)
     program.SendCommand(ID_MODE_NEGATIVE);
     ASSERT_TRUE(settled(noPage, &capture)) << "the negative picture has no paper";
 
+    // clang-format off
     const struct {
         const char* name;
         UINT command;
@@ -492,6 +497,7 @@ TEST_F(ProgramPicture, ThePictureFollowsTheWindowInEveryAspectMode)
         {"stretch, small", ID_ASPECT_STRETCH, 420, 360}, {"clip, small", ID_ASPECT_CLIP, 420, 360},
         {"zoom, small", ID_ASPECT_ZOOM, 420, 360},
     };
+    // clang-format on
     const UINT modes[] = {ID_ASPECT_STRETCH, ID_ASPECT_CLIP, ID_ASPECT_ZOOM};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -499,7 +505,11 @@ TEST_F(ProgramPicture, ThePictureFollowsTheWindowInEveryAspectMode)
         program.SendCommand(c.command);
         program.SendCommand(ID_MODE_COLOR);
         Capture natural;
-        ASSERT_TRUE(settled([&](const Capture& n) { return PageIn(n, {0, 0, n.width, n.height}); }, &natural))
+        ASSERT_TRUE(settled(
+            [&](const Capture& n) {
+                return PageIn(n, {0, 0, n.width, n.height});
+            },
+            &natural))
             << "the natural picture comes back";
         RECT client{};
         ::GetClientRect(view, &client);
@@ -511,8 +521,8 @@ TEST_F(ProgramPicture, ThePictureFollowsTheWindowInEveryAspectMode)
         // ignores the mode fails the row.
         for (UINT other : modes) {
             if (other != c.command) {
-                EXPECT_NE(Mismatches(expected, ExpectedIn(other, width, height, frameWidth, frameHeight), width, height),
-                          "")
+                EXPECT_NE(
+                    Mismatches(expected, ExpectedIn(other, width, height, frameWidth, frameHeight), width, height), "")
                     << "in a view of " << width << "x" << height << " the modes " << c.command << " and " << other
                     << " look the same";
             }
@@ -539,4 +549,3 @@ TEST_F(ProgramPicture, ThePictureFollowsTheWindowInEveryAspectMode)
 }
 
 }  // namespace
-

@@ -118,9 +118,9 @@ protected:
                                     nullptr, 0, KEY_WRITE, nullptr, key.Put(), nullptr),
                   ERROR_SUCCESS);
         static constexpr wchar_t kNo3d[] = L"no3d";
-        ASSERT_EQ(::RegSetValueExW(key.Get(), L"renderer", 0, REG_SZ, reinterpret_cast<const BYTE*>(kNo3d),
-                                   sizeof(kNo3d)),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            ::RegSetValueExW(key.Get(), L"renderer", 0, REG_SZ, reinterpret_cast<const BYTE*>(kNo3d), sizeof(kNo3d)),
+            ERROR_SUCCESS);
     }
     void TearDown() override
     {
@@ -166,8 +166,7 @@ TEST_F(WithoutDirect3D, TheDefaultSettingsShowThePictureAndSayOnceThatAccelerati
 
     std::wstring status;
     const SettingsDump without = RunWithDefaultSettings(copy_, &status);
-    EXPECT_EQ(status,
-              L"Video acceleration is not available on this computer; the picture is shown without it.");
+    EXPECT_EQ(status, L"Video acceleration is not available on this computer; the picture is shown without it.");
     EXPECT_EQ(without, withDirect3D) << "the fallback is for this run only: the saved settings are those of an "
                                         "ordinary run";
 }

@@ -27,7 +27,8 @@ public:
     {
         auto* source = new (std::nothrow) CClockReadingSource(type);
         ComPtr<IBaseFilter> result;
-        RETURN_IF_FAILED(dshow::HandOutCreated(source, IID_IBaseFilter, reinterpret_cast<void**>(result.GetAddressOf())));
+        RETURN_IF_FAILED(
+            dshow::HandOutCreated(source, IID_IBaseFilter, reinterpret_cast<void**>(result.GetAddressOf())));
         filter = std::move(result);
         *raw = source;
         return S_OK;

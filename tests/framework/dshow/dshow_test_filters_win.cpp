@@ -9,8 +9,8 @@
 
 namespace orvel::test {
 
-using Microsoft::WRL::ComPtr;
 using dshow::CMediaType;
+using Microsoft::WRL::ComPtr;
 
 // CLSIDs the test filters answer in GetClassID; they are never registered.
 // {0E3C6D1A-5F0B-4E55-9C4E-2B8D1F0A7A01}
@@ -64,13 +64,11 @@ class CTestSourcePin final : public dshow::CSourceStream {
 public:
     CTestSourcePin(dshow::CSourceFilter* filter, CMediaType type, std::vector<TestFrame> frames)
         : CSourceStream(filter, L"Out"), type_(std::move(type)), frames_(std::move(frames))
-    {
-    }
+    {}
 
     HRESULT CheckMediaType(AM_MEDIA_TYPE* mt) override
     {
-        return (dshow::MatchesPattern(*mt, type_) && mt->cbFormat == type_.cbFormat) ? S_OK
-                                                                                      : VFW_E_TYPE_NOT_ACCEPTED;
+        return (dshow::MatchesPattern(*mt, type_) && mt->cbFormat == type_.cbFormat) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     }
 
     HRESULT GetMediaType(int position, CMediaType* mt) override
@@ -132,8 +130,8 @@ CTestVideoSource::CTestVideoSource(bool live, CMediaType type, std::vector<TestF
     AddPin(std::make_unique<CTestSourcePin>(this, std::move(type), std::move(frames)));
 }
 
-HRESULT CTestVideoSource::Create(const AM_MEDIA_TYPE& type, std::vector<TestFrame> frames,
-                                 ComPtr<IBaseFilter>& filter, CTestVideoSource** raw, bool live)
+HRESULT CTestVideoSource::Create(const AM_MEDIA_TYPE& type, std::vector<TestFrame> frames, ComPtr<IBaseFilter>& filter,
+                                 CTestVideoSource** raw, bool live)
 {
     CMediaType copy;
     RETURN_IF_FAILED(copy.CopyFrom(type));
@@ -146,7 +144,10 @@ HRESULT CTestVideoSource::Create(const AM_MEDIA_TYPE& type, std::vector<TestFram
     return S_OK;
 }
 
-IPin* CTestVideoSource::OutputPin() { return GetPin(0); }
+IPin* CTestVideoSource::OutputPin()
+{
+    return GetPin(0);
+}
 
 //===========================================================================
 // Sink
@@ -209,8 +210,7 @@ public:
 private:
     CTypeChangingAllocator(ComPtr<IMemAllocator> inner, std::shared_ptr<CMediaType> type)
         : inner_(std::move(inner)), type_(std::move(type))
-    {
-    }
+    {}
 
     LONG refs_ = 1;
     ComPtr<IMemAllocator> inner_;
@@ -282,8 +282,7 @@ private:
 };
 
 CTestVideoSink::CTestVideoSink(Accept accept)
-    : CBaseFilter(nullptr, kTestSinkClsid),
-      accept_(std::move(accept)),
+    : CBaseFilter(nullptr, kTestSinkClsid), accept_(std::move(accept)),
       endOfStream_(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
     pin_ = new Pin(this);
@@ -306,9 +305,15 @@ HRESULT CTestVideoSink::Create(Accept accept, ComPtr<IBaseFilter>& filter, CTest
     return S_OK;
 }
 
-dshow::CBasePin* CTestVideoSink::GetPin(int index) { return index == 0 ? pin_ : nullptr; }
+dshow::CBasePin* CTestVideoSink::GetPin(int index)
+{
+    return index == 0 ? pin_ : nullptr;
+}
 
-IPin* CTestVideoSink::InputPin() { return pin_; }
+IPin* CTestVideoSink::InputPin()
+{
+    return pin_;
+}
 
 bool CTestVideoSink::WaitForEndOfStream(DWORD timeoutMs)
 {
@@ -339,7 +344,10 @@ HRESULT TestGraph::Create()
     return graph_->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control_.GetAddressOf()));
 }
 
-HRESULT TestGraph::Add(IBaseFilter* filter, const wchar_t* name) { return graph_->AddFilter(filter, name); }
+HRESULT TestGraph::Add(IBaseFilter* filter, const wchar_t* name)
+{
+    return graph_->AddFilter(filter, name);
+}
 
 HRESULT TestGraph::Connect(IBaseFilter* upstream, IBaseFilter* downstream)
 {

@@ -24,8 +24,7 @@ namespace orvel::test {
 
 // A packed 4:2:2 video type: YUY2 or UYVY by `subtype`, a VIDEOINFOHEADER
 // (or VIDEOINFOHEADER2) with biSizeImage = width * 2 * height.
-dshow::CMediaType MakeVideoType(const GUID& subtype, int32_t width, int32_t height,
-                                bool videoInfo2 = false);
+dshow::CMediaType MakeVideoType(const GUID& subtype, int32_t width, int32_t height, bool videoInfo2 = false);
 
 // The bitmap header inside a video-info format block, or null.
 using dshow::VideoBitmapHeader;
@@ -74,8 +73,7 @@ public:
         std::shared_ptr<dshow::CMediaType> firstSampleType;
     };
 
-    static HRESULT Create(Accept accept, Microsoft::WRL::ComPtr<IBaseFilter>& filter,
-                          CTestVideoSink** raw);
+    static HRESULT Create(Accept accept, Microsoft::WRL::ComPtr<IBaseFilter>& filter, CTestVideoSink** raw);
     ~CTestVideoSink() override;
 
     int GetPinCount() override { return 1; }

@@ -62,13 +62,16 @@ void AnswerMenuBarText()
 {
     g_shared.text[0] = L'\0';
     HMENU bar = ::GetMenu(g_shared.window);
-    g_shared.found = bar && ::GetMenuStringW(bar, g_shared.commandId, g_shared.text, ARRAYSIZE(g_shared.text),
-                                             MF_BYPOSITION) > 0;
+    g_shared.found =
+        bar && ::GetMenuStringW(bar, g_shared.commandId, g_shared.text, ARRAYSIZE(g_shared.text), MF_BYPOSITION) > 0;
 }
 
 }  // namespace
 
-extern "C" probe::SharedData* ProbeSharedData() { return &g_shared; }
+extern "C" probe::SharedData* ProbeSharedData()
+{
+    return &g_shared;
+}
 
 extern "C" LRESULT CALLBACK ProbeGetMessageProc(int code, WPARAM wParam, LPARAM lParam)
 {
