@@ -149,11 +149,11 @@ OpResult VideoGraph::BuildSteps(const std::wstring& inputFilter, HWND target, Sp
     // 3. The source's picture controls; the HD source has its own set-up call.
     const bool hdSource = SourceIsHdCapture();
     if (hdSource) {
-        ComPtr<IUnknown> hdPrivate;
-        if (SUCCEEDED(source_->QueryInterface(IID_IHdCaptureSourcePrivate,
-                                              reinterpret_cast<void**>(hdPrivate.GetAddressOf()))) &&
-            hdPrivate) {
-            static_cast<IHdCaptureSourcePrivate*>(hdPrivate.Get())->Prepare(0, 0, 0);
+        // The set-up call's answer tells nothing the graph could act on.
+        ComPtr<IHdCaptureSourcePrivate> hdPrivate;
+        if (SUCCEEDED(source_.As(&hdPrivate))) {
+            const HRESULT prepared = hdPrivate->Prepare(0, 0, 0);
+            (void)prepared;
         }
     } else {
         RETURN_OP_IF_FAILED(source_.As(&sourceProcAmp_), IDS_NO_INPUT_FILTER);
