@@ -230,6 +230,23 @@ bool COrvelViewerFrm::IsTopmost() const
     return (InfoOf(Handle()).dwExStyle & WS_EX_TOPMOST) != 0;
 }
 
+bool COrvelViewerFrm::PreTranslateMessage(MSG* msg)
+{
+    // The accelerators come first, so that a command that has Esc as its
+    // hotkey keeps it.
+    if (CFrameWnd::PreTranslateMessage(msg))
+        return true;
+    // Full screen hides the menu; a user who cannot see the right-click
+    // menu needs a key that brings the window back.
+    const bool plainEscape = msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && ::GetKeyState(VK_CONTROL) >= 0 &&
+                             ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_MENU) >= 0;
+    if (plainEscape && IsFullScreen()) {
+        OnFullScreen();
+        return true;
+    }
+    return false;
+}
+
 bool COrvelViewerFrm::IsFullScreen() const
 {
     const bool statusShown =

@@ -67,6 +67,8 @@ public:
 protected:
     // The frame's class and styles.
     bool PreCreateWindow(CREATESTRUCTW& cs) override;
+    // Esc leaves full screen, unless a hotkey of the frame uses it.
+    bool PreTranslateMessage(MSG* msg) override;
     int OnCreate(CREATESTRUCTW* cs) override;
     void OnClose() override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -296,6 +296,42 @@ void ExpectFullScreenRoundTrip(const ProgramUnderTest& program, bool topmostBefo
         << normal.bottom - normal.top;
 }
 
+// A key as the keyboard gives it to the window with the focus.
+void KeyInput(WORD key, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+TEST_F(MainFrame, EscapeLeavesFullScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    program.SendCommand(ID_VIEW_FULLSCREEN);
+    ASSERT_FALSE(program.HasMenu());
+    // The keys go where the user looks: the full-screen picture.
+    RECT full{};
+    ::GetWindowRect(program.MainWindow(), &full);
+    MouseInput(0, POINT{(full.left + full.right) / 2, (full.top + full.bottom) / 2});
+    ::SetForegroundWindow(program.MainWindow());
+    ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == program.MainWindow(); }, kSettleMs));
+
+    KeyInput(VK_ESCAPE, false);
+    KeyInput(VK_ESCAPE, true);
+    EXPECT_TRUE(WaitFor([&] { return program.HasMenu(); }, kSettleMs)) << "Esc gives the window back";
+    EXPECT_EQ(program.Style() & WS_CAPTION, WS_CAPTION);
+    EXPECT_EQ(program.Checked(ID_VIEW_FULLSCREEN), MenuFlag::Clear);
+
+    // Outside full screen Esc does nothing to the window.
+    KeyInput(VK_ESCAPE, false);
+    KeyInput(VK_ESCAPE, true);
+    WaitFor([] { return false; }, 500);
+    EXPECT_TRUE(program.HasMenu());
+    EXPECT_EQ(program.Style() & WS_CAPTION, WS_CAPTION);
+}
+
 TEST_F(MainFrame, FullScreenTwiceGivesANormalWindowBack)
 {
     ASSERT_NO_FATAL_FAILURE(Start(true));
