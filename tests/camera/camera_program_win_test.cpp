@@ -100,7 +100,7 @@ TEST_F(ProgramWithDevice, EachKindOfDeviceIsIdentifiedAsItShouldBe)
         bool rotatable;  // a Nomad (device state 2)
     } cases[] = {
         {"generic bridge", StandInFromPreset(DevicePreset::GenericBridge),
-         L"Error: The selected video source is not a Orvel device.", true, false},
+         L"Error: The selected video source is not an Orvel device.", true, false},
         {"insufficient power", StandInFromPreset(DevicePreset::UnderpoweredNomad),
          L"Error: The device is insufficiently powered. Check whether both USB ports are connected.", true, true},
         {"Garnet", StandInFromPreset(DevicePreset::DeskGarnet), nullptr, true, false},
