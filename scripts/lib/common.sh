@@ -169,11 +169,18 @@ orvel_cleanup() {
   fi
 }
 
-# True when no process of the prefix and no Xvfb of ours is left.
+# True when no Wine process of the prefix is left. Only Wine's own programs
+# count (the wine loader and the wine server): a shell or a display that a
+# user started with the prefix exported is not ours to end.
 orvel_check_nothing_left_running() {
-  local leftovers="" pid
+  local leftovers="" pid exe
   for pid in $(ls /proc | grep -E '^[0-9]+$'); do
     [ "$pid" = "$$" ] && continue
+    exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
+    case ${exe##*/} in
+      wine*) ;;
+      *) continue ;;
+    esac
     if { tr '\0' '\n' < "/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
       leftovers+=" $pid($({ tr '\0' ' ' < "/proc/$pid/cmdline"; } 2>/dev/null | cut -c1-60))"
     fi
