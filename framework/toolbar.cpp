@@ -276,6 +276,32 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* target)
     }
 }
 
+LRESULT CToolBar::OnCustomDraw(NMTBCUSTOMDRAW* draw)
+{
+    switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        return (draw->nmcd.uItemState & CDIS_CHECKED) ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+    case CDDS_ITEMPOSTPAINT: {
+        // The control marks a checked button with a light outline that a
+        // user with low vision, or without colour vision, cannot tell from
+        // the others. A thick frame in the button text colour stands out in
+        // every colour scheme, high contrast included.
+        const int thickness = std::max(2, ::GetSystemMetrics(SM_CXEDGE) + 1);
+        const RECT button = draw->nmcd.rc;
+        const HBRUSH mark = ::GetSysColorBrush(COLOR_BTNTEXT);
+        for (int i = 0; i < thickness; ++i) {
+            const RECT ring{button.left + i, button.top + i, button.right - i, button.bottom - i};
+            ::FrameRect(draw->nmcd.hdc, &ring, mark);
+        }
+        return CDRF_DODEFAULT;
+    }
+    default:
+        return CDRF_DODEFAULT;
+    }
+}
+
 bool CToolBar::OnChildNotify(NMHDR* header, LRESULT* result)
 {
     if (!header || header->hwndFrom != toolbar_) {
@@ -291,6 +317,9 @@ bool CToolBar::OnChildNotify(NMHDR* header, LRESULT* result)
         return false;
     }
     switch (header->code) {
+    case NM_CUSTOMDRAW:
+        *result = OnCustomDraw(reinterpret_cast<NMTBCUSTOMDRAW*>(header));
+        return true;
     case NM_LDOWN: {
         // The control marks the button pressed before it tells us.
         const int count = GetButtonCount();

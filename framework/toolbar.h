@@ -104,6 +104,8 @@ protected:
     virtual void OnButtonReleased(UINT /*id*/) {}
 
     bool OnChildNotify(NMHDR* header, LRESULT* result) override;
+    // Draws the mark of a checked button over the control's own drawing.
+    LRESULT OnCustomDraw(NMTBCUSTOMDRAW* draw);
     SIZE CalcContentSize(bool horizontal) override;
     void LayoutContent(const RECT& content) override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

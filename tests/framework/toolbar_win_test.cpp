@@ -191,6 +191,41 @@ const StateCase kStateCases[] = {
 INSTANTIATE_TEST_SUITE_P(Toolbars, ButtonStateTest, ::testing::ValuesIn(kStateCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A pixel of the toolbar control's own drawing, as the screen gets it.
+COLORREF PixelAt(HWND toolbar, POINT at)
+{
+    RECT client{};
+    ::GetClientRect(toolbar, &client);
+    WindowDc screen(nullptr);
+    UniqueDc dc(::CreateCompatibleDC(screen.Get()));
+    UniqueBitmap bitmap(::CreateCompatibleBitmap(screen.Get(), client.right, client.bottom));
+    SelectObjectRestorer selected(dc.Get(), bitmap.Get());
+    // The flat control leaves its background to the bar behind it.
+    ::FillRect(dc.Get(), &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    ::SendMessageW(toolbar, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT | PRF_ERASEBKGND);
+    return ::GetPixel(dc.Get(), at.x, at.y);
+}
+
+TEST_F(TestToolBarTest, ACheckedButtonIsMarkedByMoreThanColour)
+{
+    frame.commands[ID_TEST_FOURTH] = {true, 1};
+    frame.commands[ID_TEST_THIRD] = {true, 0};
+    Idle();
+    ASSERT_TRUE(bar.IsButtonChecked(ID_TEST_FOURTH));
+    ASSERT_FALSE(bar.IsButtonChecked(ID_TEST_THIRD));
+    const COLORREF mark = ::GetSysColor(COLOR_BTNTEXT);
+    for (const auto& [id, checked] : {std::pair{ID_TEST_FOURTH, true}, std::pair{ID_TEST_THIRD, false}}) {
+        SCOPED_TRACE(checked ? "checked" : "not checked");
+        const RECT r = bar.GetItemRect(bar.CommandToIndex(id));
+        const int middleY = (r.top + r.bottom) / 2;
+        // A frame of the text colour, thicker than a line, on every side.
+        for (POINT at : {POINT{r.left, middleY}, POINT{r.left + 1, middleY}, POINT{r.right - 2, middleY},
+                         POINT{(r.left + r.right) / 2, r.top + 1}, POINT{(r.left + r.right) / 2, r.bottom - 2}}) {
+            EXPECT_EQ(PixelAt(bar.ToolBarHandle(), at) == mark, checked) << "at " << at.x << "," << at.y;
+        }
+    }
+}
+
 TEST_F(TestToolBarTest, HiddenToolbarsAreNotUpdatedUntilShown)
 {
     frame.ShowControlBar(&bar, false, false);
