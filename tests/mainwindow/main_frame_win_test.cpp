@@ -320,8 +320,10 @@ TEST_F(MainFrame, EscapeLeavesFullScreen)
 
     KeyInput(VK_ESCAPE, false);
     KeyInput(VK_ESCAPE, true);
-    EXPECT_TRUE(WaitFor([&] { return program.HasMenu(); }, kSettleMs)) << "Esc gives the window back";
-    EXPECT_EQ(program.Style() & WS_CAPTION, WS_CAPTION);
+    // The key is handled while the test goes on: the window is back once
+    // its menu and its caption both are.
+    EXPECT_TRUE(WaitFor([&] { return program.HasMenu() && (program.Style() & WS_CAPTION) == WS_CAPTION; }, kSettleMs))
+        << "Esc gives the window back";
     EXPECT_EQ(program.Checked(ID_VIEW_FULLSCREEN), MenuFlag::Clear);
 
     // Outside full screen Esc does nothing to the window.
