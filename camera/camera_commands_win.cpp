@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "camera/snapshot_file.h"
 #include "framework/message_box.h"
 #include "framework/resources.h"
 #include "resources/resource.h"
@@ -521,20 +522,33 @@ void CameraCommands::OnSnapshotToFile()
     std::wstring filterText = LoadResString(IDS_SNAPSHOT_FILTER);
     std::replace(filterText.begin(), filterText.end(), L'|', L'\0');
     filterText.push_back(L'\0');
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = owner_;
-    ofn.lpstrFilter = filterText.c_str();
-    ofn.nFilterIndex = snapshotFilterIndex_;
-    ofn.lpstrFile = snapshotPath_;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.lpstrDefExt = L"bmp";
-    ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    if (!::GetSaveFileNameW(&ofn))
-        return;
-    snapshotFilterIndex_ = ofn.nFilterIndex;
-    // The user took longer than a frame; a failure is not shown.
-    filter->SaveSnapshot(snapshotPath_, ofn.nFilterIndex == 2 ? TRUE : FALSE);
+    // Until the snapshot is saved or the user cancels: a file that cannot be
+    // written is reported and the dialog comes back, while the filter keeps
+    // the snapshot for another folder or name.
+    for (;;) {
+        OPENFILENAMEW ofn{};
+        ofn.lStructSize = sizeof(ofn);
+        ofn.hwndOwner = owner_;
+        ofn.lpstrFilter = filterText.c_str();
+        ofn.nFilterIndex = snapshotFilterIndex_;
+        ofn.lpstrFile = snapshotPath_;
+        ofn.nMaxFile = MAX_PATH;
+        ofn.lpstrDefExt = L"bmp";
+        ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+        if (!::GetSaveFileNameW(&ofn))
+            return;
+        snapshotFilterIndex_ = ofn.nFilterIndex;
+        const SnapshotFile file =
+            ChooseSnapshotFile(snapshotPath_, ofn.nFilterIndex == 2 ? SnapshotFormat::Jpeg : SnapshotFormat::Bmp);
+        if (file.path.size() < MAX_PATH)
+            std::copy(file.path.c_str(), file.path.c_str() + file.path.size() + 1, snapshotPath_);
+        // The user took longer than a frame, so the snapshot is there; a
+        // failure to find it is reported like one to write it.
+        const HRESULT hr = filter->SaveSnapshot(file.path.c_str(), file.format == SnapshotFormat::Jpeg);
+        if (SUCCEEDED(hr))
+            return;
+        AfxReportFailure(OpResult(IDS_SNAPSHOT_NOT_SAVED, static_cast<uint32_t>(hr)));
+    }
 }
 
 void CameraCommands::OnSnapshotToClipboard()

@@ -39,7 +39,9 @@ IOrvelVideoFilter : public IUnknown
     // status).
     virtual int STDMETHODCALLTYPE IsSnapshotPending() = 0;
     // Writes the snapshot to a BMP file, or to a JPEG file when `jpeg` is
-    // set, and then drops it: E_FAIL without a snapshot.
+    // set, and then drops it: E_FAIL without a snapshot. A file that cannot
+    // be written fails with the system's status (HRESULT_FROM_WIN32 of the
+    // error) and keeps the snapshot for another try.
     virtual HRESULT STDMETHODCALLTYPE SaveSnapshot(const wchar_t* path, BOOLEAN jpeg) = 0;
     // Puts the snapshot on the clipboard as CF_DIB (it stays in the filter).
     virtual HRESULT STDMETHODCALLTYPE CopySnapshotToClipboard(HWND owner) = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -17,6 +18,7 @@ using std::max;
 using std::min;
 }  // namespace Gdiplus
 #include <gdiplus.h>
+#include <wrl/client.h>
 
 namespace {
 
@@ -55,12 +57,51 @@ bool WriteAll(HANDLE file, const void* data, size_t size)
     while (size > 0) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
         DWORD written = 0;
-        if (!::WriteFile(file, p, chunk, &written, nullptr) || written == 0)
+        if (!::WriteFile(file, p, chunk, &written, nullptr))
             return false;
+        if (written == 0) {
+            ::SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
         p += written;
         size -= written;
     }
     return true;
+}
+
+// The status of the system call that just failed.
+HRESULT LastErrorStatus()
+{
+    const DWORD error = ::GetLastError();
+    return error != ERROR_SUCCESS ? HRESULT_FROM_WIN32(error) : E_FAIL;
+}
+
+struct Bytes {
+    const void* data;
+    size_t size;
+};
+
+// Creates (or replaces) the file at `path` with `parts` one after the
+// other. A failed write removes what was written, so no cut-off picture is
+// left behind; the result is the failing call's status (the folder that is
+// not there, no write access, a full disk).
+HRESULT WriteWholeFile(const wchar_t* path, std::initializer_list<Bytes> parts)
+{
+    HRESULT hr = S_OK;
+    {
+        UniqueFile file(::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file)
+            return LastErrorStatus();
+        for (const Bytes& part : parts) {
+            if (!WriteAll(file.Get(), part.data, part.size)) {
+                hr = LastErrorStatus();
+                break;
+            }
+        }
+    }
+    if (FAILED(hr))
+        ::DeleteFileW(path);
+    return hr;
 }
 
 }  // namespace
@@ -138,12 +179,7 @@ HRESULT WriteBmpFile(const wchar_t* path, const DibImage& image)
     PutLe32(fileHeader + 2, static_cast<uint32_t>(kFileHeaderBytes + h.biSize + image.size));
     PutLe32(fileHeader + 10, kFileHeaderBytes + h.biSize);
 
-    UniqueFile file(::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    RETURN_HR_IF(E_FAIL, !file);
-    RETURN_HR_IF(E_FAIL, !WriteAll(file.Get(), fileHeader, sizeof(fileHeader)) ||
-                             !WriteAll(file.Get(), &h, sizeof(h)) ||
-                             !WriteAll(file.Get(), image.pixels.get(), image.size));
-    return S_OK;
+    return WriteWholeFile(path, {{fileHeader, sizeof(fileHeader)}, {&h, sizeof(h)}, {image.pixels.get(), image.size}});
 }
 
 HRESULT WriteJpegFile(const wchar_t* path, const DibImage& image)
@@ -154,36 +190,36 @@ HRESULT WriteJpegFile(const wchar_t* path, const DibImage& image)
 
     GdiplusStartupInput input;  // version 1, no debug callback, background thread, codecs
     ULONG_PTR token = 0;
-    if (GdiplusStartup(&token, &input, nullptr) != Ok) {
-        TraceFailure(E_FAIL, "GdiplusStartup", __FILE__, __LINE__);
-        return S_OK;
-    }
+    RETURN_HR_IF(E_FAIL, GdiplusStartup(&token, &input, nullptr) != Ok);
     const UniqueAny<GdiplusSessionTraits> session(token);
 
     GpBitmap* created = nullptr;
-    if (GdipCreateBitmapFromGdiDib(&image.info, image.pixels.get(), &created) != Ok) {
-        TraceFailure(E_FAIL, "GdipCreateBitmapFromGdiDib", __FILE__, __LINE__);
-        return S_OK;
-    }
+    RETURN_HR_IF(E_FAIL, GdipCreateBitmapFromGdiDib(&image.info, image.pixels.get(), &created) != Ok);
     const UniqueAny<GdiplusImageTraits> bitmap(created);
     UINT count = 0;
     UINT bytes = 0;
-    bool saved = false;
-    if (GdipGetImageEncodersSize(&count, &bytes) == Ok && bytes > 0) {
-        // ImageCodecInfo entries plus the strings they point to.
-        std::vector<ImageCodecInfo> codecs(bytes / sizeof(ImageCodecInfo) + 1);
-        if (GdipGetImageEncoders(count, bytes, codecs.data()) == Ok) {
-            for (UINT i = 0; i < count; ++i) {
-                if (codecs[i].MimeType && wcscmp(codecs[i].MimeType, L"image/jpeg") == 0) {
-                    saved = GdipSaveImageToFile(bitmap.Get(), path, &codecs[i].Clsid, nullptr) == Ok;
-                    break;
-                }
-            }
-        }
-    }
-    if (!saved)
-        TraceFailure(E_FAIL, "GdipSaveImageToFile", __FILE__, __LINE__);
-    return S_OK;
+    RETURN_HR_IF(E_FAIL, GdipGetImageEncodersSize(&count, &bytes) != Ok || bytes == 0);
+    // ImageCodecInfo entries plus the strings they point to.
+    std::vector<ImageCodecInfo> codecs(bytes / sizeof(ImageCodecInfo) + 1);
+    RETURN_HR_IF(E_FAIL, GdipGetImageEncoders(count, bytes, codecs.data()) != Ok);
+    const ImageCodecInfo* jpeg = nullptr;
+    for (UINT i = 0; i < count && !jpeg; ++i)
+        if (codecs[i].MimeType && wcscmp(codecs[i].MimeType, L"image/jpeg") == 0)
+            jpeg = &codecs[i];
+    RETURN_HR_IF(E_FAIL, !jpeg);
+
+    // Encoded in memory and written by us, so a file that cannot be written
+    // fails with the system's reason, as a BMP does.
+    Microsoft::WRL::ComPtr<IStream> stream;
+    RETURN_IF_FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+    RETURN_HR_IF(E_FAIL, GdipSaveImageToStream(bitmap.Get(), stream.Get(), &jpeg->Clsid, nullptr) != Ok);
+    HGLOBAL memory = nullptr;
+    RETURN_IF_FAILED(::GetHGlobalFromStream(stream.Get(), &memory));
+    STATSTG stat{};
+    RETURN_IF_FAILED(stream->Stat(&stat, STATFLAG_NONAME));
+    GlobalLockScope lock(memory);
+    RETURN_HR_IF(E_OUTOFMEMORY, !lock);
+    return WriteWholeFile(path, {{lock.Data(), static_cast<size_t>(stat.cbSize.QuadPart)}});
 }
 
 UniqueGlobal CreateDibBlock(const DibImage& image)

@@ -40,12 +40,13 @@ size_t DibRowBytes(int32_t width);
 bool CaptureFrame(const BITMAPINFOHEADER& format, PixelFormat pixelFormat, const FrameGeometry& geometry,
                   const uint8_t* frame, DibImage& image);
 
-// A BMP file: file header, info header, pixels. E_FAIL when the file cannot
-// be created or written.
+// A BMP file: file header, info header, pixels. When the file cannot be
+// created or written, the failing call's status (HRESULT_FROM_WIN32 of its
+// error) and no file.
 HRESULT WriteBmpFile(const wchar_t* path, const DibImage& image);
 
-// A JPEG file through the GDI+ encoder whose MIME type is "image/jpeg".
-// Encoder failures are traced, not returned: the result is S_OK.
+// A JPEG file through the GDI+ encoder whose MIME type is "image/jpeg":
+// E_FAIL when the encoder fails, else the file fails as a BMP does.
 HRESULT WriteJpegFile(const wchar_t* path, const DibImage& image);
 
 // The CF_DIB form of the image: a movable global block with the info

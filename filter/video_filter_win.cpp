@@ -425,18 +425,14 @@ HRESULT STDMETHODCALLTYPE COrvelVideoFilter::SaveSnapshot(const wchar_t* path, B
         image = std::move(snapshot_);
         snapshot_.Reset();
     }
-    if (jpeg) {
-        WriteJpegFile(path, image);
-        return S_OK;
-    }
-    if (FAILED(WriteBmpFile(path, image))) {
+    const HRESULT hr = jpeg ? WriteJpegFile(path, image) : WriteBmpFile(path, image);
+    if (FAILED(hr)) {
         // Kept for another try, unless a newer snapshot came meanwhile.
         CAutoLock receive(ReceiveLock());
         if (snapshot_.Empty())
             snapshot_ = std::move(image);
-        return E_FAIL;
     }
-    return S_OK;
+    return hr;
 }
 
 HRESULT STDMETHODCALLTYPE COrvelVideoFilter::CopySnapshotToClipboard(HWND owner)

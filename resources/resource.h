@@ -28,6 +28,7 @@
 #define IDS_INSUFFICIENT_POWER       135
 #define IDS_NO_SPLIT_MAGNIFIER       159
 #define IDS_ACCELERATION_UNAVAILABLE 160
+#define IDS_SNAPSHOT_NOT_SAVED       161
 
 // String table: other texts
 #define IDS_BAR_CAMERA            123

@@ -148,15 +148,30 @@ TEST_F(VideoFilterSnapshotTest, BmpFileHoldsTheProcessedPictureOnceAndRowsArePad
     }
 }
 
-TEST_F(VideoFilterSnapshotTest, UnwritableBmpPathFailsAndKeepsTheSnapshot)
+TEST_F(VideoFilterSnapshotTest, UnwritablePathFailsWithTheReasonAndKeepsTheSnapshot)
 {
-    SnapshotChain s;
-    ASSERT_HRESULT_SUCCEEDED(s.Run(MEDIASUBTYPE_YUY2, 64, 48, FilterSettings{}, MakeFrame(64, 48, 5)));
-    EXPECT_EQ(E_FAIL, s.control->SaveSnapshot(TempPath(L"no_such_folder\\x.bmp").c_str(), FALSE));
-    const std::wstring path = TempPath(L"orvel_snapshot_kept.bmp");
-    EXPECT_EQ(S_OK, s.control->SaveSnapshot(path.c_str(), FALSE));
-    EXPECT_EQ(54u + 64u * 48u * 3u, ReadFileBytes(path).size());
-    ::DeleteFileW(path.c_str());
+    const struct {
+        const char* name;
+        BOOLEAN jpeg;
+        uint8_t first;  // the first byte of the file once it is written
+    } cases[] = {{"BMP", FALSE, 'B'}, {"JPEG", TRUE, 0xFF}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SnapshotChain s;
+        ASSERT_HRESULT_SUCCEEDED(s.Run(MEDIASUBTYPE_YUY2, 64, 48, FilterSettings{}, MakeFrame(64, 48, 5)));
+        const std::wstring missing = TempPath(L"no_such_folder\\x.img");
+        EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), s.control->SaveSnapshot(missing.c_str(), c.jpeg));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(missing.c_str()));
+        const std::wstring path = TempPath(L"orvel_snapshot_kept.img");
+        EXPECT_EQ(S_OK, s.control->SaveSnapshot(path.c_str(), c.jpeg)) << "the snapshot was kept";
+        const std::vector<uint8_t> bytes = ReadFileBytes(path);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(c.first, bytes[0]);
+        if (!c.jpeg) {
+            EXPECT_EQ(54u + 64u * 48u * 3u, bytes.size());
+        }
+        ::DeleteFileW(path.c_str());
+    }
 }
 
 TEST_F(VideoFilterSnapshotTest, JpegFileIsAJpegOfTheOutputSize)

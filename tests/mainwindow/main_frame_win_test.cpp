@@ -796,3 +796,152 @@ TEST_F(ImageCommands, TheBackgroundSliderIsOnlyForTheReadingModes)
 }
 
 }  // namespace
+
+//---------------------------------------------------------------------------
+// Snapshot to file, through the save dialog as a user fills it in
+
+class SnapshotToFile : public MainFrame {
+protected:
+    void SetUp() override
+    {
+        MainFrame::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Start(true));
+        ASSERT_TRUE(WaitFor([&] { return program.Grayed(ID_SNAPSHOT_FILE) == MenuFlag::Clear; }, kSettleMs))
+            << "no running video to take a snapshot of";
+    }
+
+    // A file in this prefix's temporary folder, deleted before the test
+    // uses it and afterwards.
+    std::wstring TempFile(const std::wstring& name)
+    {
+        wchar_t folder[MAX_PATH] = L"";
+        ::GetTempPathW(MAX_PATH, folder);
+        const std::wstring path = folder + name;
+        ::DeleteFileW(path.c_str());
+        made_.push_back(path);
+        return path;
+    }
+    void TearDown() override
+    {
+        MainFrame::TearDown();
+        for (const std::wstring& path : made_)
+            ::DeleteFileW(path.c_str());
+    }
+
+    // The program's save dialog: its dialog window with the file-type list.
+    HWND WaitForSaveDialog() const
+    {
+        HWND found = nullptr;
+        WaitFor(
+            [&] {
+                for (const MessageBoxInfo& box : program.MessageBoxes())
+                    if (::GetDlgItem(box.window, kFileTypeList))
+                        found = box.window;
+                return found != nullptr;
+            },
+            kSettleMs);
+        return found;
+    }
+
+    // The program's message boxes other than the save dialog.
+    std::optional<MessageBoxInfo> WaitForReport(DWORD timeoutMs) const
+    {
+        std::optional<MessageBoxInfo> found;
+        WaitFor(
+            [&] {
+                for (const MessageBoxInfo& box : program.MessageBoxes())
+                    if (!::GetDlgItem(box.window, kFileTypeList))
+                        found = box;
+                return found.has_value();
+            },
+            timeoutMs);
+        return found;
+    }
+
+    // Types `path` as the file name and presses Save; true once the dialog
+    // has closed.
+    static bool SaveAs(HWND dialog, const std::wstring& path)
+    {
+        HWND name = ::GetDlgItem(dialog, kFileNameCombo);
+        if (!name)
+            name = ::GetDlgItem(dialog, kFileNameEdit);
+        if (!name)
+            return false;
+        ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+        return WaitFor([&] { return !::IsWindow(dialog); }, kSettleMs);
+    }
+
+    static std::vector<uint8_t> WaitForFile(const std::wstring& path)
+    {
+        std::vector<uint8_t> bytes;
+        WaitFor(
+            [&] {
+                const UniqueFile file(
+                    ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+                if (!file)
+                    return false;
+                bytes.resize(::GetFileSize(file.Get(), nullptr));
+                DWORD read = 0;
+                return !bytes.empty() &&
+                       ::ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                       read == bytes.size();
+            },
+            kSettleMs);
+        return bytes;
+    }
+
+    // The common dialog's controls: the file-type list, and the file name
+    // (a combo box on Windows, an edit box in Wine).
+    static constexpr int kFileTypeList = 0x470;
+    static constexpr int kFileNameCombo = 0x47c;
+    static constexpr int kFileNameEdit = 0x480;
+
+    std::vector<std::wstring> made_;
+};
+
+TEST_F(SnapshotToFile, TheTypedJpgExtensionWritesAJpegWithTheBitmapTypeListed)
+{
+    const std::wstring path = TempFile(L"orvel_snapshot_typed.jpg");
+    program.PostCommand(ID_SNAPSHOT_FILE);
+    HWND dialog = WaitForSaveDialog();
+    ASSERT_NE(dialog, nullptr) << "the save dialog did not come up";
+    ASSERT_EQ(0, ::SendMessageW(::GetDlgItem(dialog, kFileTypeList), CB_GETCURSEL, 0, 0))
+        << "the list shows the bitmap type";
+    ASSERT_TRUE(SaveAs(dialog, path));
+    const std::vector<uint8_t> bytes = WaitForFile(path);
+    ASSERT_GT(bytes.size(), 2u) << "nothing was written";
+    EXPECT_EQ(0xFF, bytes[0]);
+    EXPECT_EQ(0xD8, bytes[1]) << "a JPEG starts with FF D8";
+    EXPECT_TRUE(program.MessageBoxes().empty());
+}
+
+TEST_F(SnapshotToFile, AFailedSaveIsReportedAndTheSnapshotCanBeSavedElsewhere)
+{
+    const std::wstring good = TempFile(L"orvel_snapshot_kept.bmp");
+    const std::wstring folder = TempFile(L"orvel_no_such_folder");
+    ::RemoveDirectoryW(folder.c_str());
+    program.PostCommand(ID_SNAPSHOT_FILE);
+    HWND dialog = WaitForSaveDialog();
+    ASSERT_NE(dialog, nullptr) << "the save dialog did not come up";
+    ASSERT_TRUE(SaveAs(dialog, folder + L"\\x.bmp"));
+
+    const auto report = WaitForReport(kSettleMs);
+    ASSERT_TRUE(report.has_value()) << "the failed save was not reported";
+    EXPECT_EQ(report->caption, L"Orvel Studio");
+    EXPECT_NE(report->text.find(L"snapshot"), std::wstring::npos) << report->text;
+    EXPECT_NE(report->text.find(L"PATH_NOT_FOUND"), std::wstring::npos) << "the reason: " << report->text;
+    ASSERT_TRUE(program.DismissMessageBox(*report));
+    EXPECT_FALSE(WaitForReport(500).has_value()) << "reported once";
+
+    // The dialog comes back with the same snapshot.
+    dialog = WaitForSaveDialog();
+    ASSERT_NE(dialog, nullptr) << "the save dialog did not come back";
+    ASSERT_TRUE(SaveAs(dialog, good));
+    const std::vector<uint8_t> bytes = WaitForFile(good);
+    ASSERT_GT(bytes.size(), 54u) << "the kept snapshot was not written";
+    EXPECT_EQ('B', bytes[0]);
+    EXPECT_EQ('M', bytes[1]);
+    EXPECT_TRUE(program.MessageBoxes().empty());
+}
