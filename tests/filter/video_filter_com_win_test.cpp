@@ -1,6 +1,7 @@
 // The video filter as a COM object: identity, interfaces, reference counts,
 // pins, states, persistence, aggregation and the DLL's own entry points.
 #include "tests/filter/video_filter_test_util_win.h"
+#include "tests/framework/outer_unknown_win.h"
 
 #include <cstring>
 
@@ -395,35 +396,15 @@ TEST_F(VideoFilterComTest, ApplyAndLoadLeaveTheCallersStackAlone)
 //---------------------------------------------------------------------------
 // Aggregation
 
-// A minimal outer object: it owns the filter's inner unknown and answers
-// IUnknown itself.
-class Outer final : public IUnknown {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown) {
-            *ppv = static_cast<IUnknown*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return inner ? inner->QueryInterface(riid, ppv) : E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
-    ULONG STDMETHODCALLTYPE Release() override { return --refs; }
-
-    ULONG refs = 1;
-    ComPtr<IUnknown> inner;
-};
-
 TEST_F(VideoFilterComTest, AggregatedFilterDelegatesToItsOuterObject)
 {
-    Outer outer;
+    OuterUnknown outer;
     ComPtr<IUnknown> wrongInterface;
     EXPECT_EQ(CLASS_E_NOAGGREGATION,
               ::CoCreateInstance(CLSID_OrvelVideoFilter, &outer, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
                                  reinterpret_cast<void**>(wrongInterface.GetAddressOf())));
     ASSERT_EQ(S_OK, ::CoCreateInstance(CLSID_OrvelVideoFilter, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                       reinterpret_cast<void**>(outer.inner.GetAddressOf())));
+                                       reinterpret_cast<void**>(&outer.inner)));
     {
         ComPtr<IOrvelVideoFilter> control;
         ASSERT_EQ(S_OK, outer.QueryInterface(IID_IOrvelVideoFilter, reinterpret_cast<void**>(control.GetAddressOf())));
@@ -433,7 +414,7 @@ TEST_F(VideoFilterComTest, AggregatedFilterDelegatesToItsOuterObject)
         EXPECT_EQ(static_cast<IUnknown*>(&outer), identity.Get());
     }
     EXPECT_EQ(1u, outer.refs);
-    EXPECT_EQ(0u, outer.inner.Detach()->Release());
+    EXPECT_EQ(0u, outer.inner->Release());
 }
 
 //---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "framework/com_object.h"
 #include "framework/dshow/com_object.h"
 #include "framework/unique_handle.h"
+#include "tests/framework/outer_unknown_win.h"
 
 namespace {
 
@@ -168,25 +169,6 @@ private:
     bool* destroyed_;
 };
 
-// An outer object that owns the inner unknown and counts its own references.
-class COuter final : public IUnknown {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown) {
-            *ppv = static_cast<IUnknown*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return inner ? inner->QueryInterface(riid, ppv) : E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
-    ULONG STDMETHODCALLTYPE Release() override { return --refs; }
-
-    ULONG refs = 1;
-    IUnknown* inner = nullptr;
-};
-
 TEST(WithInterfaces, AloneTheCreatorHoldsTheFirstReferenceAndTheLastReleaseDeletes)
 {
     bool destroyed = false;
@@ -259,7 +241,7 @@ TEST(WithInterfaces, AloneEveryInterfaceCountsOnTheObject)
 
 TEST(WithInterfaces, AggregatedTheInterfacesCountOnTheOuterObjectAndShowItsIdentity)
 {
-    COuter outer;
+    OuterUnknown outer;
     ASSERT_EQ(S_OK,
               HandOutCreated(new CTestAggregatable(&outer), IID_IUnknown, reinterpret_cast<void**>(&outer.inner)));
     EXPECT_EQ(1u, outer.refs) << "the inner unknown counts on the object itself";
