@@ -146,3 +146,12 @@
 #define ID_MORE_BACKGROUND      32931
 #define ID_SNAPSHOT_FILE        33002
 #define ID_SNAPSHOT_CLIPBOARD   139
+
+// Hotkeys: command catalogue, accelerator tables, shortcut dialogs (157, 158)
+
+// Image presets and the device information dialog (150)
+
+// Window presets
+
+// Video source (148) and language (149) dialogs
+

@@ -24,12 +24,14 @@ namespace {
 // ids and scripts, which the framework must not take (its callers pass them).
 const char* const kLayerOrder[] = {
     "common",      // portable base: OpResult, the video vocabulary, the picture geometry
+    "keyhook",     // the global keyboard hook library and its keystroke matching
     "framework",   // our application framework and the DirectShow base layer
     "resources",   // resource ids and scripts of the program
     "filter",      // the video filter library and its pixel transforms
     "magnifier",   // screen-magnifier integration
     "video",       // the capture graph and its rebuild control
     "camera",      // camera device control and the camera commands
+    "hotkeys",     // the command catalogue, accelerator tables, shortcut editor
     "sim",         // stand-ins for the devices outside the program
     "tools",       // small programs the run and test commands use
     "mainwindow",  // the frame and the view, hosts of the subsystems' handlers
