@@ -147,6 +147,60 @@
 #define ID_SNAPSHOT_FILE        33002
 #define ID_SNAPSHOT_CLIPBOARD   139
 
+// Commands, dialogs and tables shared by the presets, dialogs, hotkeys and
+// split screen
+#define ID_VIDEOSETTINGS_LOAD_1             32873
+#define ID_VIDEOSETTINGS_LOAD_2             32874
+#define ID_VIDEOSETTINGS_LOAD_3             32875
+#define ID_VIDEOSETTINGS_LOAD_4             32876
+#define ID_VIDEOSETTINGS_LOAD_5             32877
+#define ID_VIDEOSETTINGS_LOAD_6             32878
+#define ID_VIDEOSETTINGS_SAVE_1             32879
+#define ID_VIDEOSETTINGS_SAVE_2             32880
+#define ID_VIDEOSETTINGS_SAVE_3             32881
+#define ID_VIDEOSETTINGS_SAVE_4             32882
+#define ID_VIDEOSETTINGS_SAVE_5             32883
+#define ID_VIDEOSETTINGS_SAVE_6             32884
+#define ID_WINDOWPOSITION_LOAD_1            32854
+#define ID_WINDOWPOSITION_LOAD_2            32855
+#define ID_WINDOWPOSITION_LOAD_3            32856
+#define ID_WINDOWPOSITION_LOAD_4            32857
+#define ID_WINDOWPOSITION_LOAD_5            32868
+#define ID_WINDOWPOSITION_LOAD_6            32869
+#define ID_WINDOWPOSITION_SAVE_1            32858
+#define ID_WINDOWPOSITION_SAVE_2            32860
+#define ID_WINDOWPOSITION_SAVE_3            32861
+#define ID_WINDOWPOSITION_SAVE_4            32859
+#define ID_WINDOWPOSITION_SAVE_5            32870
+#define ID_WINDOWPOSITION_SAVE_6            32871
+#define ID_ACTIVATE_APPLICATION             32932
+#define ID_ACTIVATEANDSHOW_APPLICATION      32933
+#define ID_ACTIVATEANDMINIMIZE_APPLICATION  32934
+#define ID_TOGGLEMAGNIFICATIONMODE          40302
+#define ID_SPLIT_NONE                       40236
+#define ID_SPLIT_TOP                        40235
+#define ID_SPLIT_BOTTOM                     40234
+#define ID_SPLIT_LEFT                       40233
+#define ID_SPLIT_RIGHT                      40232
+#define ID_SETTINGS_VIDEO_SOURCE            32795
+#define ID_SETTINGS_LANGUAGE                32893
+#define ID_SETTINGS_HOTKEYS                 32911
+#define ID_HELP_DEVICE_INFO                 32894
+#define ID_SERIAL_NUMBER_SET                40027
+#define ID_SERIAL_NUMBER_GET                40029
+#define ID_REPROGRAM_USB_EEPROM             40030
+#define IDC_SERIAL_NUMBER                   1028
+#define IDD_VIDEO_SOURCE                    148
+#define IDD_LANGUAGE                        149
+#define IDD_HARDWARE_INFO                   150
+#define IDD_SHORTCUTS                       157
+#define IDD_CHANGE_SHORTCUT                 158
+#define IDR_ACCELERATORS                    128
+#define IDR_GLOBAL_ACCELERATORS             40124
+#define IDS_CONFIRM_DEFAULT_HOTKEYS         134
+#define IDS_FAMILY_GARNET                   136
+#define IDS_FAMILY_NOMAD                    137
+
 // Hotkeys: command catalogue, accelerator tables, shortcut dialogs (157, 158)
 
 // Image presets and the device information dialog (150)
