@@ -3,11 +3,14 @@
 #include "camera/camera_commands_win.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <string>
 
 #include "camera/snapshot_file.h"
+#include "framework/app_base.h"
+#include "framework/frame_wnd.h"
 #include "framework/message_box.h"
 #include "framework/resources.h"
 #include "resources/resource.h"
@@ -35,6 +38,24 @@ constexpr UINT kColourCommands[kColourCombinationCount] = {
     ID_COLORS_BLACK_WHITE, ID_COLORS_BLACK_RED,    ID_COLORS_BLACK_GREEN,   ID_COLORS_BLACK_BLUE,
     ID_COLORS_BLACK_CYAN,  ID_COLORS_BLACK_YELLOW, ID_COLORS_BLACK_MAGENTA, ID_COLORS_BLUE_YELLOW,
 };
+
+// A short confirmation in the main window's status bar.
+void ShowStatus(const std::wstring& text)
+{
+    CWinApp* app = AfxGetApp();
+    if (auto* frame = dynamic_cast<CFrameWnd*>(app ? app->MainWindow() : nullptr))
+        frame->SetMessageText(text);
+}
+
+// The user's Pictures folder, made if it is not there yet; empty when the
+// system knows none (the dialog then opens where it likes).
+std::wstring PicturesFolder()
+{
+    wchar_t folder[MAX_PATH] = L"";
+    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_MYPICTURES | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder)))
+        return {};
+    return folder;
+}
 
 int ColourIndexOf(UINT id)
 {
@@ -512,6 +533,18 @@ void CameraCommands::OnUpdateSnapshot(CCmdUI* ui)
     ui->Enable(video_.IsRunning());
 }
 
+void CameraCommands::ProposeSnapshotName()
+{
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    const SnapshotTime time{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+    const std::wstring name = DatedSnapshotName(LoadResString(IDS_SNAPSHOT_FILE_NAME), time,
+                                                snapshotFilterIndex_ == 2 ? SnapshotFormat::Jpeg : SnapshotFormat::Bmp);
+    snapshotPath_[0] = L'\0';
+    if (name.size() < MAX_PATH)
+        std::copy(name.c_str(), name.c_str() + name.size() + 1, snapshotPath_);
+}
+
 void CameraCommands::OnSnapshotToFile()
 {
     IOrvelVideoFilter* filter = video_.FilterControl();
@@ -522,6 +555,9 @@ void CameraCommands::OnSnapshotToFile()
     std::wstring filterText = LoadResString(IDS_SNAPSHOT_FILTER);
     std::replace(filterText.begin(), filterText.end(), L'|', L'\0');
     filterText.push_back(L'\0');
+    if (snapshotFolder_.empty())
+        snapshotFolder_ = PicturesFolder();
+    ProposeSnapshotName();
     // Until the snapshot is saved or the user cancels: a file that cannot be
     // written is reported and the dialog comes back, while the filter keeps
     // the snapshot for another folder or name.
@@ -533,6 +569,7 @@ void CameraCommands::OnSnapshotToFile()
         ofn.nFilterIndex = snapshotFilterIndex_;
         ofn.lpstrFile = snapshotPath_;
         ofn.nMaxFile = MAX_PATH;
+        ofn.lpstrInitialDir = snapshotFolder_.empty() ? nullptr : snapshotFolder_.c_str();
         ofn.lpstrDefExt = L"bmp";
         ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
         if (!::GetSaveFileNameW(&ofn))
@@ -545,8 +582,15 @@ void CameraCommands::OnSnapshotToFile()
         // The user took longer than a frame, so the snapshot is there; a
         // failure to find it is reported like one to write it.
         const HRESULT hr = filter->SaveSnapshot(file.path.c_str(), file.format == SnapshotFormat::Jpeg);
-        if (SUCCEEDED(hr))
+        if (SUCCEEDED(hr)) {
+            if (std::wstring folder = FolderOfPath(file.path); !folder.empty())
+                snapshotFolder_ = std::move(folder);
+            std::wstring saved = LoadResString(IDS_SNAPSHOT_SAVED);
+            if (const size_t at = saved.find(L"%s"); at != std::wstring::npos)
+                saved.replace(at, 2, file.path);
+            ShowStatus(saved);
             return;
+        }
         AfxReportFailure(OpResult(IDS_SNAPSHOT_NOT_SAVED, static_cast<uint32_t>(hr)));
     }
 }
@@ -563,7 +607,14 @@ void CameraCommands::OnSnapshotToClipboard()
     constexpr DWORD kLimitMs = 2000;
     for (DWORD waited = 0; filter->IsSnapshotPending() && waited < kLimitMs; waited += kStepMs)
         ::Sleep(kStepMs);
-    if (filter->IsSnapshotPending())
+    if (filter->IsSnapshotPending()) {
+        ShowStatus(LoadResString(IDS_SNAPSHOT_NO_PICTURE));
         return;
-    filter->CopySnapshotToClipboard(owner_);
+    }
+    const HRESULT hr = filter->CopySnapshotToClipboard(owner_);
+    if (FAILED(hr)) {
+        AfxReportFailure(OpResult(IDS_SNAPSHOT_NOT_COPIED, static_cast<uint32_t>(hr)));
+        return;
+    }
+    ShowStatus(LoadResString(IDS_SNAPSHOT_COPIED));
 }

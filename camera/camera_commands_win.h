@@ -75,6 +75,8 @@ private:
     void OnSnapshotToFile();
     void OnSnapshotToClipboard();
     void OnUpdateSnapshot(CCmdUI* ui);
+    // Fills snapshotPath_ with the dated name of a snapshot taken now.
+    void ProposeSnapshotName();
     void OnSliderMoved(UINT id);
     void OnUpdateSlider(CCmdUI* ui);
 
@@ -92,7 +94,11 @@ private:
     CMyDialogBarVideoSliders* imageBar_ = nullptr;
     CMyDialogBarVideoSliders* advancedBar_ = nullptr;
     const SettingsRecord* settings_ = nullptr;
-    // The save dialog's file name, kept so it offers the last name again.
+    // The save dialog's file name: a new dated name for each snapshot, and
+    // what the user typed while a failed save brings the dialog back.
     wchar_t snapshotPath_[MAX_PATH] = L"";
     DWORD snapshotFilterIndex_ = 1;
+    // Where the next save dialog opens: the user's Pictures folder at
+    // first, then the folder of the last snapshot saved in this run.
+    std::wstring snapshotFolder_;
 };

@@ -1,5 +1,6 @@
 #include "camera/snapshot_file.h"
 
+#include <cstdio>
 #include <cwctype>
 
 namespace {
@@ -39,4 +40,28 @@ SnapshotFile ChooseSnapshotFile(std::wstring_view typedPath, SnapshotFormat list
         file.format = SnapshotFormat::Jpeg;
     }
     return file;
+}
+
+std::wstring DatedSnapshotName(std::wstring_view word, const SnapshotTime& time, SnapshotFormat format)
+{
+    wchar_t stamp[32];
+    std::swprintf(stamp, sizeof(stamp) / sizeof(stamp[0]), L" %04d-%02d-%02d %02d-%02d-%02d.", time.year, time.month,
+                  time.day, time.hour, time.minute, time.second);
+    std::wstring name(word);
+    name.append(stamp);
+    name.append(SnapshotExtension(format));
+    return name;
+}
+
+std::wstring FolderOfPath(std::wstring_view path)
+{
+    const size_t separator = path.find_last_of(L"\\/");
+    if (separator == std::wstring_view::npos)
+        return {};
+    // "C:\x.bmp" lies in "C:\", not in "C:" (the current folder of drive C).
+    if (separator == 2 && path[1] == L':')
+        return std::wstring(path.substr(0, 3));
+    if (separator == 0)
+        return std::wstring(path.substr(0, 1));
+    return std::wstring(path.substr(0, separator));
 }

@@ -29,6 +29,8 @@
 #define IDS_NO_SPLIT_MAGNIFIER       159
 #define IDS_ACCELERATION_UNAVAILABLE 160
 #define IDS_SNAPSHOT_NOT_SAVED       161
+#define IDS_SNAPSHOT_NO_PICTURE      165
+#define IDS_SNAPSHOT_NOT_COPIED      166
 
 // String table: other texts
 #define IDS_BAR_CAMERA            123
@@ -40,6 +42,9 @@
 #define IDS_BAR_ASPECT            129
 #define IDS_LOCALE_DEPENDENT      130
 #define IDS_SNAPSHOT_FILTER       138
+#define IDS_SNAPSHOT_FILE_NAME    162
+#define IDS_SNAPSHOT_COPIED       163
+#define IDS_SNAPSHOT_SAVED        164
 
 // Commands
 #define ID_APP_EXIT_FILE  32774

@@ -1,5 +1,6 @@
 // The snapshot file's format and name from what was typed in the save
-// dialog and the file type chosen in its list.
+// dialog and the file type chosen in its list; the proposed name and the
+// folder the next dialog opens in.
 #include <gtest/gtest.h>
 
 #include "camera/snapshot_file.h"
@@ -45,6 +46,38 @@ TEST(SnapshotFile, TypedExtensionChoosesTheFormatElseTheListDoes)
         const SnapshotFile file = ChooseSnapshotFile(c.typed, c.list);
         EXPECT_TRUE(file.path == c.path);
         EXPECT_EQ(file.format, c.format);
+    }
+}
+
+TEST(SnapshotFile, TheProposedNameCarriesDateAndTimeAndTheListsExtension)
+{
+    EXPECT_EQ(DatedSnapshotName(L"Snapshot", {2026, 12, 18, 14, 5, 33}, SnapshotFormat::Bmp),
+              L"Snapshot 2026-12-18 14-05-33.bmp");
+    EXPECT_EQ(DatedSnapshotName(L"Schnappschuss", {2027, 1, 2, 3, 4, 5}, SnapshotFormat::Jpeg),
+              L"Schnappschuss 2027-01-02 03-04-05.jpg");
+    // Midnight and the last second of a year keep their two digits.
+    EXPECT_EQ(DatedSnapshotName(L"S", {2026, 12, 31, 23, 59, 59}, SnapshotFormat::Bmp), L"S 2026-12-31 23-59-59.bmp");
+    EXPECT_EQ(DatedSnapshotName(L"S", {2027, 1, 1, 0, 0, 0}, SnapshotFormat::Bmp), L"S 2027-01-01 00-00-00.bmp");
+}
+
+TEST(SnapshotFile, TheNextDialogOpensInTheFolderOfTheLastSavedFile)
+{
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* folder;
+    };
+    const Case cases[] = {
+        {L"C:\\users\\me\\Pictures\\snap.bmp", L"C:\\users\\me\\Pictures"},
+        {L"C:\\snap.bmp", L"C:\\"},
+        {L"\\\\server\\share\\snap.jpg", L"\\\\server\\share"},
+        {L"D:/pics/snap.jpg", L"D:/pics"},
+        {L"\\snap.bmp", L"\\"},
+        {L"snap.bmp", L""},
+        {L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        EXPECT_TRUE(FolderOfPath(c.path) == c.folder) << testing::PrintToString(FolderOfPath(c.path));
     }
 }
 

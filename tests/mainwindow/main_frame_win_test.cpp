@@ -2,6 +2,7 @@
 // the image commands, driven from outside as a user's menu or hotkey would.
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 #include <strmif.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,18 @@ HWND FindDescendant(HWND root, int id, const wchar_t* className = nullptr)
     Search search{id, className, nullptr};
     ::EnumChildWindows(root, &MatchChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// The text of the status bar's first pane (WM_GETTEXT of a status control
+// answers its first part, also from another process).
+std::wstring StatusText(HWND frame)
+{
+    HWND status = FindDescendant(frame, AFX_IDW_STATUS_BAR, STATUSCLASSNAMEW);
+    if (!status)
+        return L"<no status bar>";
+    wchar_t text[512] = L"";
+    ::SendMessageW(status, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text));
+    return text;
 }
 
 // Whether the system puts `window` in the topmost band when asked with
@@ -828,6 +842,31 @@ protected:
             ::DeleteFileW(path.c_str());
     }
 
+    // A file of the user's Pictures folder, deleted before and afterwards.
+    std::wstring PicturesFile(const std::wstring& name)
+    {
+        wchar_t folder[MAX_PATH] = L"";
+        if (FAILED(
+                ::SHGetFolderPathW(nullptr, CSIDL_MYPICTURES | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder)))
+            return {};
+        const std::wstring path = std::wstring(folder) + L"\\" + name;
+        ::DeleteFileW(path.c_str());
+        made_.push_back(path);
+        return path;
+    }
+
+    // The text of the dialog's file-name field.
+    static std::wstring FileNameField(HWND dialog)
+    {
+        HWND name = ::GetDlgItem(dialog, kFileNameCombo);
+        if (!name)
+            name = ::GetDlgItem(dialog, kFileNameEdit);
+        wchar_t text[MAX_PATH] = L"";
+        if (name)
+            ::SendMessageW(name, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+
     // The program's save dialog: its dialog window with the file-type list.
     HWND WaitForSaveDialog() const
     {
@@ -915,6 +954,52 @@ TEST_F(SnapshotToFile, TheTypedJpgExtensionWritesAJpegWithTheBitmapTypeListed)
     EXPECT_EQ(0xFF, bytes[0]);
     EXPECT_EQ(0xD8, bytes[1]) << "a JPEG starts with FF D8";
     EXPECT_TRUE(program.MessageBoxes().empty());
+}
+
+TEST_F(SnapshotToFile, TheDialogOffersADatedNameInPicturesThenInTheLastFolderUsed)
+{
+    const std::wstring inPictures = PicturesFile(L"orvel_snapshot_in_pictures.bmp");
+    ASSERT_FALSE(inPictures.empty()) << "the system has no Pictures folder";
+    const std::wstring elsewhere = TempFile(L"orvel_snapshot_elsewhere.bmp");
+    const std::wstring again = TempFile(L"orvel_snapshot_again.bmp");
+    const std::wregex dated(L"Snapshot \\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}-\\d{2}\\.bmp");
+
+    // 1. The first dialog: a dated name; a bare name lands in Pictures, and
+    // the status bar says where the file went.
+    program.PostCommand(ID_SNAPSHOT_FILE);
+    HWND dialog = WaitForSaveDialog();
+    ASSERT_NE(dialog, nullptr) << "the save dialog did not come up";
+    const std::wstring offered = FileNameField(dialog);
+    EXPECT_TRUE(std::regex_match(offered, dated)) << testing::PrintToString(offered);
+    ASSERT_TRUE(SaveAs(dialog, L"orvel_snapshot_in_pictures.bmp"));
+    EXPECT_FALSE(WaitForFile(inPictures).empty()) << "not saved in the Pictures folder";
+    EXPECT_TRUE(WaitFor([&] { return StatusText(program.MainWindow()).find(L"Snapshot saved:") == 0; }, kSettleMs))
+        << testing::PrintToString(StatusText(program.MainWindow()));
+
+    // 2. Saved in another folder: the next dialog opens there.
+    program.PostCommand(ID_SNAPSHOT_FILE);
+    dialog = WaitForSaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(SaveAs(dialog, elsewhere));
+    ASSERT_FALSE(WaitForFile(elsewhere).empty());
+    program.PostCommand(ID_SNAPSHOT_FILE);
+    dialog = WaitForSaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(std::regex_match(FileNameField(dialog), dated)) << "a new dated name each time";
+    ASSERT_TRUE(SaveAs(dialog, L"orvel_snapshot_again.bmp"));
+    EXPECT_FALSE(WaitForFile(again).empty()) << "not saved in the folder of the last snapshot";
+    EXPECT_TRUE(program.MessageBoxes().empty());
+}
+
+TEST_F(MainFrame, SnapshotToClipboardIsConfirmedInTheStatusBar)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_TRUE(WaitFor([&] { return program.Grayed(ID_SNAPSHOT_CLIPBOARD) == MenuFlag::Clear; }, kSettleMs));
+    program.PostCommand(ID_SNAPSHOT_CLIPBOARD);
+    EXPECT_TRUE(
+        WaitFor([&] { return StatusText(program.MainWindow()) == L"Snapshot copied to the clipboard."; }, kSettleMs))
+        << testing::PrintToString(StatusText(program.MainWindow()));
+    EXPECT_TRUE(::IsClipboardFormatAvailable(CF_DIB));
 }
 
 TEST_F(SnapshotToFile, AFailedSaveIsReportedAndTheSnapshotCanBeSavedElsewhere)
