@@ -15,9 +15,10 @@ constexpr int kSeparatorWidth = 10;
 // Wide enough for any row of buttons.
 constexpr int kUnboundedLength = 30000;
 
-// A copy of a 24-bit strip with every picture pixel turned to a pale grey
-// of its brightness: the images of disabled buttons keep their shapes but
-// lose colour and contrast.
+// A copy of a 24-bit strip with every picture pixel washed halfway towards
+// a light grey: the images of disabled buttons keep their shapes and their
+// colours (a colour pair still shows its two colours) but lose half their
+// contrast, which reads as disabled without telling colours apart.
 HBITMAP MakeDisabledStrip(HBITMAP strip, COLORREF transparent)
 {
     DIBSECTION ds{};
@@ -46,9 +47,9 @@ HBITMAP MakeDisabledStrip(HBITMAP strip, COLORREF transparent)
                 t[2] = s[2];
                 continue;
             }
-            const int luminance = (s[2] * 30 + s[1] * 59 + s[0] * 11) / 100;
-            const BYTE grey = static_cast<BYTE>(112 + luminance * 120 / 255);
-            t[0] = t[1] = t[2] = grey;
+            constexpr int kWash = 176;
+            for (int channel = 0; channel < 3; ++channel)
+                t[channel] = static_cast<BYTE>((s[channel] + kWash) / 2);
         }
     }
     return copy;

@@ -1,6 +1,8 @@
 // Toolbars: the program's three toolbar resources, button states from update
 // handlers at idle time, press and release of a held button, tooltip and
 // fly-by texts.
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "framework/resources.h"
@@ -93,6 +95,46 @@ TEST_P(ProgramToolbarTest, ImagesOfEnabledAndDisabledButtonsAreTransparentAround
                 drawn = DrawnPixel(list, image, face, x, 15) != face;
             EXPECT_TRUE(drawn);
         }
+    }
+}
+
+// The darkest and the most colourful pixel of an image drawn on a grey
+// face, and whether any pixel is coloured at all.
+struct ImageColours {
+    int darkest = 255;
+    int strongestChroma = 0;
+};
+
+ImageColours ColoursOf(HIMAGELIST list, int index)
+{
+    ImageColours colours;
+    const COLORREF face = RGB(0xC0, 0xC0, 0xC0);
+    for (int y = 0; y < 31; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const COLORREF c = DrawnPixel(list, index, face, x, y);
+            if (c == face)
+                continue;
+            const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+            colours.darkest = std::min(colours.darkest, (r * 30 + g * 59 + b * 11) / 100);
+            colours.strongestChroma = std::max(colours.strongestChroma, std::max({r, g, b}) - std::min({r, g, b}));
+        }
+    }
+    return colours;
+}
+
+TEST_F(BarsTest, DisabledColourPairButtonsKeepTheirColoursWithLessContrast)
+{
+    CToolBar bar;
+    MakeProgramToolBar(bar, 231, ID_TEST_TOOLBAR_A);
+    // The eight colour pairs follow the three reading modes' images; black
+    // and white (image 3) has no colour to keep.
+    for (int image = 4; image < 11; ++image) {
+        SCOPED_TRACE("colour pair image " + std::to_string(image));
+        const ImageColours enabled = ColoursOf(bar.ImageList(), image);
+        const ImageColours disabled = ColoursOf(bar.DisabledImageList(), image);
+        ASSERT_GE(enabled.strongestChroma, 100) << "the enabled image shows its colour";
+        EXPECT_GE(disabled.strongestChroma, 60) << "the disabled image still shows it";
+        EXPECT_GT(disabled.darkest, enabled.darkest + 40) << "and looks paler, so it reads as disabled";
     }
 }
 
