@@ -50,7 +50,19 @@ RECT BandRect(UINT site, const RECT& outer, int start, int end, int along, int l
 
 void MoveBar(HWND bar, const RECT& r)
 {
-    ::SetWindowPos(bar, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT before{};
+    ::GetWindowRect(bar, &before);
+    ::MapWindowPoints(nullptr, ::GetParent(bar), reinterpret_cast<POINT*>(&before), 2);
+    if (::EqualRect(&before, &r))
+        return;
+    // The bar is drawn anew at its new place, its buttons included: moved
+    // without a change of size, a bar gets no WM_SIZE, and the system need
+    // not carry the old pixels along (Wine does not), which left the row
+    // that took the place of a floated bar empty until each button was
+    // hovered.
+    ::SetWindowPos(bar, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    ::RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 RECT ToScreen(HWND window, RECT r)

@@ -485,6 +485,85 @@ TEST_F(MainFrame, EveryBarTogglesWithTheDemoCamera)
 //---------------------------------------------------------------------------
 // The camera toolbar's zoom buttons act while they are held
 
+// How many different colours a rectangle of the screen shows.
+size_t ColoursOnScreen(const RECT& area)
+{
+    const Capture capture = CaptureScreen(area);
+    std::vector<uint32_t> pixels = capture.pixels;
+    std::sort(pixels.begin(), pixels.end());
+    return static_cast<size_t>(std::unique(pixels.begin(), pixels.end()) - pixels.begin());
+}
+
+TEST_F(MainFrame, ABarThatMovesUpWhenAnotherFloatsIsDrawnAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    HWND modes = FindDescendant(program.MainWindow(), IDW_TOOLBAR_IMAGE_MODES);
+    HWND aspect = FindDescendant(program.MainWindow(), IDW_TOOLBAR_ASPECT);
+    ASSERT_TRUE(modes && aspect);
+    for (auto [bar, command] :
+         {std::pair{modes, ID_VIEW_TOOLBAR_IMAGE_MODES}, std::pair{aspect, ID_VIEW_TOOLBAR_ASPECT}})
+        if (!::IsWindowVisible(bar))
+            program.PostCommand(command);
+    HWND aspectButtons = ::FindWindowExW(aspect, nullptr, TOOLBARCLASSNAMEW, nullptr);
+    ASSERT_NE(aspectButtons, nullptr);
+    // The part of the button control the bar shows (the control itself is
+    // as wide as any row of buttons could be).
+    const auto buttonArea = [&] {
+        RECT control{}, bar{}, shown{};
+        ::GetWindowRect(aspectButtons, &control);
+        ::GetWindowRect(aspect, &bar);
+        ::IntersectRect(&shown, &control, &bar);
+        return shown;
+    };
+    // Both bars docked at the top, the image modes above the aspect bar.
+    RECT modesRect{}, aspectRect{};
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            ::GetWindowRect(modes, &modesRect);
+            ::GetWindowRect(aspect, &aspectRect);
+            return ::IsWindowVisible(modes) && ::IsWindowVisible(aspect) && modesRect.bottom <= aspectRect.top &&
+                   ::GetParent(modes) == program.MainWindow();
+        },
+        kSettleMs))
+        << "the two toolbars are not docked one above the other";
+    RECT buttons{};
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            buttons = buttonArea();
+            return !::IsRectEmpty(&buttons) && ColoursOnScreen(buttons) > 4;
+        },
+        kSettleMs))
+        << "the aspect buttons are drawn";
+
+    // The image modes bar dragged by its gripper onto the picture.
+    RECT view{};
+    ::GetWindowRect(program.View(), &view);
+    const POINT grip{modesRect.left + 4, (modesRect.top + modesRect.bottom) / 2};
+    const POINT drop{(view.left + view.right) / 2, (view.top + view.bottom) / 2};
+    MouseInput(0, grip);
+    ::Sleep(100);
+    MouseInput(MOUSEEVENTF_LEFTDOWN, grip);
+    for (int step = 1; step <= 8; ++step) {
+        ::Sleep(50);
+        MouseInput(0, POINT{grip.x + (drop.x - grip.x) * step / 8, grip.y + (drop.y - grip.y) * step / 8});
+    }
+    MouseInput(MOUSEEVENTF_LEFTUP, drop);
+    ASSERT_TRUE(WaitFor([&] { return ::GetParent(modes) != program.MainWindow(); }, kSettleMs))
+        << "the image modes bar did not float";
+
+    // The aspect bar takes the first row, buttons and all.
+    RECT moved{};
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            moved = buttonArea();
+            return moved.top < buttons.top;
+        },
+        kSettleMs))
+        << "the aspect bar did not move up";
+    EXPECT_TRUE(WaitFor([&] { return ColoursOnScreen(moved) > 4; }, 3000))
+        << "the aspect bar's buttons are not drawn at its new place: " << ColoursOnScreen(moved) << " colours";
+}
+
 TEST_F(MainFrame, HoldingZoomInFarOnTheToolbarZoomsUntilTheButtonIsLetGo)
 {
     constexpr uint32_t kZoomInFar = 0x08000004;
