@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "camera/image_defaults.h"
 #include "camera/snapshot_file.h"
 #include "framework/app_base.h"
 #include "framework/frame_wnd.h"
@@ -241,9 +242,12 @@ bool CameraCommands::HandleCommand(UINT id, CCmdUI* ui)
 
 bool CameraCommands::HandleNotify(UINT id, NMHDR* header, LRESULT* result)
 {
-    if (!header || header->code != kSliderMovedCode)
+    if (!header || (header->code != kSliderMovedCode && header->code != kSliderResetCode))
         return false;
-    OnSliderMoved(id);
+    if (header->code == kSliderResetCode)
+        ResetSlider(id);
+    else
+        OnSliderMoved(id);
     *result = 0;
     return true;
 }
@@ -488,6 +492,43 @@ void CameraCommands::RefreshSliders()
     advancedBar_->InitSlider(IDC_SLIDER_ADC_BRIGHTNESS, converter[kConverterBrightness], 0, 255, 1);
     advancedBar_->InitSlider(IDC_SLIDER_ADC_CONTRAST, converter[kConverterContrast], 0, 255, 1);
     advancedBar_->InitSlider(IDC_SLIDER_ADC_SATURATION, converter[kConverterSaturation], 0, 255, 1);
+}
+
+void CameraCommands::ResetSlider(UINT id)
+{
+    if (!CameraReady() || !imageBar_ || !advancedBar_)
+        return;
+    IAMVideoProcAmp* procAmp = video_.SourceProcAmp();
+    for (const ProcAmpSlider& s : kProcAmpSliders) {
+        if (static_cast<UINT>(s.slider) == id) {
+            long minimum = 0, maximum = 0, delta = 1, defaultValue = 0, caps = 0;
+            if (!procAmp || FAILED(procAmp->GetRange(s.property, &minimum, &maximum, &delta, &defaultValue, &caps)))
+                return;
+            imageBar_->SetSliderPos(s.slider, defaultValue);
+            ApplyProcAmpSlider(s.slider, s.property);
+            return;
+        }
+    }
+    const struct {
+        UINT slider;
+        CMyDialogBarVideoSliders* bar;
+        int value;
+    } defaults[] = {
+        {IDC_SLIDER_BACKGROUND, imageBar_, kDefaultContrastCentre},
+        {IDC_SLIDER_APERTURE, advancedBar_, kDefaultAperture},
+        {IDC_SLIDER_THRESHOLD_WIDTH, advancedBar_, kDefaultContrastWidth},
+        {IDC_SLIDER_PREAMPLIFIER, advancedBar_, kDefaultConverterPreamplifier},
+        {IDC_SLIDER_ADC_BRIGHTNESS, advancedBar_, kDefaultConverterBrightness},
+        {IDC_SLIDER_ADC_CONTRAST, advancedBar_, kDefaultConverterContrast},
+        {IDC_SLIDER_ADC_SATURATION, advancedBar_, kDefaultConverterSaturation},
+    };
+    for (const auto& d : defaults) {
+        if (d.slider == id) {
+            d.bar->SetSliderPos(static_cast<int>(id), d.value);
+            OnSliderMoved(id);
+            return;
+        }
+    }
 }
 
 void CameraCommands::OnSliderMoved(UINT id)

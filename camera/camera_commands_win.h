@@ -87,6 +87,8 @@ private:
     void ApplyProcAmpSlider(int slider, long property);
     void StepProcAmp(int slider, long property, bool up);
     void ApplyConverterSlider(int slider);
+    // Puts a slider back to its default and applies it.
+    void ResetSlider(UINT id);
 
     CameraDevice& camera_;
     VideoGraph& video_;

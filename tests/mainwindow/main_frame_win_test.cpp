@@ -145,6 +145,25 @@ void MouseInput(DWORD flags, POINT at)
     ::SendInput(1, &input, sizeof(input));
 }
 
+POINT CentreOf(HWND window)
+{
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// Waits until the point of the screen shows `window`: the program's frame
+// is raised above the windows of tests that run beside this one.
+bool FreeToClick(HWND frame, HWND window, POINT at)
+{
+    return WaitFor(
+        [&] {
+            ::SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            return ::WindowFromPoint(at) == window;
+        },
+        kSettleMs);
+}
+
 #define SKIP_UNLESS_TOPMOST_WORKS()                                                                 \
     do {                                                                                            \
         if (!SystemMakesTopmost(program.MainWindow()))                                              \
@@ -540,6 +559,7 @@ TEST_F(MainFrame, ABarThatMovesUpWhenAnotherFloatsIsDrawnAgain)
     ::GetWindowRect(program.View(), &view);
     const POINT grip{modesRect.left + 4, (modesRect.top + modesRect.bottom) / 2};
     const POINT drop{(view.left + view.right) / 2, (view.top + view.bottom) / 2};
+    ASSERT_TRUE(FreeToClick(program.MainWindow(), modes, grip)) << "the gripper is not free to drag";
     MouseInput(0, grip);
     ::Sleep(100);
     MouseInput(MOUSEEVENTF_LEFTDOWN, grip);
@@ -870,6 +890,75 @@ TEST_F(ImageCommands, InAReadingModeOnlySharpnessStepsUnlessTheAdvancedBarIsOut)
             EXPECT_TRUE(newSets.empty()) << "the source is left alone";
         }
     }
+}
+
+// The text beside a slider that shows its value.
+std::wstring ValueBeside(HWND slider)
+{
+    wchar_t text[32] = L"";
+    if (HWND value = ::GetWindow(slider, GW_HWNDNEXT))
+        ::SendMessageW(value, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// Two presses of the left button at a point of the screen, as a user's
+// double-click.
+void DoubleClickAt(POINT at)
+{
+    MouseInput(0, at);
+    ::Sleep(50);
+    for (int click = 0; click < 2; ++click) {
+        MouseInput(MOUSEEVENTF_LEFTDOWN, at);
+        MouseInput(MOUSEEVENTF_LEFTUP, at);
+        ::Sleep(30);
+    }
+}
+
+TEST_F(ImageCommands, SlidersShowTheirValuesAndADoubleClickGivesTheDefaultBack)
+{
+    program.PostCommand(ID_MODE_NEGATIVE);
+    HWND slider = background;
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowEnabled(slider) != FALSE; }, kSettleMs));
+    const auto showsPosition = [&](HWND s) {
+        return ValueBeside(s) == std::to_wstring(::SendMessageW(s, TBM_GETPOS, 0, 0));
+    };
+    EXPECT_TRUE(WaitFor([&] { return showsPosition(slider); }, kSettleMs))
+        << testing::PrintToString(ValueBeside(slider));
+    for (int i = 0; i < 5; ++i)
+        program.PostCommand(ID_MORE_BACKGROUND);
+    ASSERT_TRUE(WaitFor([&] { return ::SendMessageW(slider, TBM_GETPOS, 0, 0) != 112; }, kSettleMs));
+    EXPECT_TRUE(WaitFor([&] { return showsPosition(slider); }, kSettleMs)) << "the value follows a step";
+
+    // A double-click on the slider: the background goes back to its default.
+    ASSERT_TRUE(FreeToClick(program.MainWindow(), slider, CentreOf(slider))) << "the slider is not free to click";
+    DoubleClickAt(CentreOf(slider));
+    EXPECT_TRUE(WaitFor([&] { return ::SendMessageW(slider, TBM_GETPOS, 0, 0) == 112; }, kSettleMs))
+        << ::SendMessageW(slider, TBM_GETPOS, 0, 0);
+    EXPECT_EQ(ValueBeside(slider), L"112");
+
+    // In colour mode, a double-click on the contrast label gives the
+    // source's own default, which the program sets on the source.
+    program.PostCommand(ID_MODE_COLOR);
+    HWND contrast = FindDescendant(program.MainWindow(), IDC_SLIDER_CONTRAST, TRACKBAR_CLASSW);
+    HWND label = FindDescendant(program.MainWindow(), IDC_LABEL_CONTRAST);
+    ASSERT_TRUE(contrast && label);
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowEnabled(contrast) != FALSE; }, kSettleMs));
+    const LRESULT initial = ::SendMessageW(contrast, TBM_GETPOS, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        program.PostCommand(ID_MORE_CONTRAST);
+    ASSERT_TRUE(WaitFor([&] { return ::SendMessageW(contrast, TBM_GETPOS, 0, 0) != initial; }, kSettleMs));
+    EXPECT_TRUE(WaitFor([&] { return showsPosition(contrast); }, kSettleMs));
+    RECT labelRect{};
+    ::GetWindowRect(label, &labelRect);
+    const POINT onLabel{labelRect.left + 4, (labelRect.top + labelRect.bottom) / 2};
+    ASSERT_TRUE(FreeToClick(program.MainWindow(), label, onLabel));
+    DoubleClickAt(onLabel);
+    EXPECT_TRUE(WaitFor([&] { return ::SendMessageW(contrast, TBM_GETPOS, 0, 0) == initial; }, kSettleMs));
+    EXPECT_TRUE(showsPosition(contrast));
+    const std::vector<ProcAmpSetRecord> sets = ProcAmpSets();
+    ASSERT_FALSE(sets.empty());
+    EXPECT_EQ(sets.back().property, VideoProcAmp_Contrast);
+    EXPECT_EQ(sets.back().value, initial);
 }
 
 TEST_F(ImageCommands, TheBackgroundSliderIsOnlyForTheReadingModes)
