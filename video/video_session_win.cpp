@@ -1,6 +1,6 @@
 // The view's video life cycle: opening and closing the video together with
 // the camera, re-evaluating the wanted set-up, and the commands that change
-// it (video acceleration, rotation), and the choice of video source.
+// it (video acceleration, rotation) and the choice of video source.
 #include "video/video_session_win.h"
 
 #include "framework/message_box.h"
