@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "app/language_dialog_win.h"
 #include "app/report.h"
 #include "framework/resources.h"
 #include "framework/windows_version.h"
@@ -111,4 +112,30 @@ int COrvelViewerApp::ExitInstance()
 void COrvelViewerApp::ReportFailure(const OpResult& result)
 {
     Report(result);
+}
+
+//---------------------------------------------------------------------------
+// Commands
+
+const CommandEntry<COrvelViewerApp> COrvelViewerApp::kCommands[] = {
+    OnCommand(ID_SETTINGS_LANGUAGE, &COrvelViewerApp::OnLanguage, &COrvelViewerApp::OnUpdateLanguage),
+};
+
+bool COrvelViewerApp::HandleOwnCommand(UINT id, CCmdUI* ui)
+{
+    return DispatchCommand(this, kCommands, id, ui);
+}
+
+void COrvelViewerApp::OnLanguage()
+{
+    CLanguageDialog dialog(settings.locale);
+    if (dialog.DoModal() == IDOK && dialog.selectedIndex >= 0)
+        settings.locale = dialog.chosenLocale;
+    // Nothing else changes now: the registry gets the value at exit, the
+    // language changes at the next start.
+}
+
+void COrvelViewerApp::OnUpdateLanguage(CCmdUI* ui)
+{
+    ui->Enable(true);
 }

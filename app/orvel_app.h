@@ -1,6 +1,7 @@
 // COrvelViewerApp: the application object. It owns the settings record and
 // the main frame, brings the program up in InitInstance and down in
-// ExitInstance.
+// ExitInstance, and handles the choice of language, which belongs to the
+// settings it owns (commands reach it after the view and the frame).
 #pragma once
 
 #include "app/app_settings.h"
@@ -21,6 +22,17 @@ public:
     AppSettings settings;
 
     COrvelViewerFrm* Frame() const;
+
+protected:
+    bool HandleOwnCommand(UINT id, CCmdUI* ui) override;
+
+private:
+    static const CommandEntry<COrvelViewerApp> kCommands[];
+
+    // "Language selection ...": the choice is kept in the settings and
+    // takes effect at the next start.
+    void OnLanguage();
+    void OnUpdateLanguage(CCmdUI* ui);
 };
 
 // The one application object.

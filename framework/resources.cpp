@@ -11,15 +11,58 @@ HMODULE ProgramModule()
     return ::GetModuleHandleW(nullptr);
 }
 
+struct LanguageSearch {
+    LANGID wanted;
+    bool found;
+};
+
+BOOL CALLBACK MatchLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR param)
+{
+    auto* search = reinterpret_cast<LanguageSearch*>(param);
+    search->found = language == search->wanted;
+    return search->found ? FALSE : TRUE;  // stops at the match
+}
+
+// The resource (type, name) in exactly `lang`, or null. The loader of some
+// systems answers a request for a language the module lacks with another
+// language; the module's own list of languages decides here.
+HRSRC FindExactly(LPCWSTR type, LPCWSTR name, LANGID lang)
+{
+    LanguageSearch search{lang, false};
+    ::EnumResourceLanguagesW(ProgramModule(), type, name, &MatchLanguage, reinterpret_cast<LONG_PTR>(&search));
+    return search.found ? ::FindResourceExW(ProgramModule(), type, name, lang) : nullptr;
+}
+
 // Finds a resource in the language, then in English, then in any language.
 HRSRC FindInLanguage(LPCWSTR type, LPCWSTR name, LANGID lang)
 {
-    HMODULE module = ProgramModule();
-    if (HRSRC found = ::FindResourceExW(module, type, name, lang))
+    if (HRSRC found = FindExactly(type, name, lang))
         return found;
-    if (HRSRC found = ::FindResourceExW(module, type, name, kFallbackResourceLanguage))
+    if (HRSRC found = FindExactly(type, name, kFallbackResourceLanguage))
         return found;
-    return ::FindResourceW(module, name, type);
+    return ::FindResourceW(ProgramModule(), name, type);
+}
+
+// String `id` as the string table of exactly `lang` has it; empty when that
+// language has no block for it or leaves the entry empty.
+std::wstring StringInLanguage(UINT id, LANGID lang)
+{
+    // Strings are stored in blocks of 16; each entry is a length-prefixed
+    // UTF-16 string, an empty one for an id the block does not define.
+    HRSRC block = FindExactly(RT_STRING, MAKEINTRESOURCEW(id / 16 + 1), lang);
+    if (!block)
+        return {};
+    const DWORD size = ::SizeofResource(ProgramModule(), block);
+    const auto* data = static_cast<const WCHAR*>(::LockResource(::LoadResource(ProgramModule(), block)));
+    if (!data)
+        return {};
+    const WCHAR* const end = data + size / sizeof(WCHAR);
+    const WCHAR* entry = data;
+    for (UINT index = 0; index < id % 16 && entry < end; ++index)
+        entry += 1 + *entry;
+    if (entry >= end || entry + 1 + *entry > end)
+        return {};
+    return std::wstring(entry + 1, *entry);
 }
 
 }  // namespace
@@ -49,22 +92,12 @@ LANGID GetResourceLanguage()
 
 std::wstring LoadResString(UINT id)
 {
-    // Strings are stored in blocks of 16; each entry is a length-prefixed
-    // UTF-16 string.
-    HRSRC block = FindInLanguage(RT_STRING, MAKEINTRESOURCEW(id / 16 + 1), g_resourceLanguage);
-    if (!block)
-        return {};
-    const DWORD size = ::SizeofResource(ProgramModule(), block);
-    const auto* data = static_cast<const WCHAR*>(::LockResource(::LoadResource(ProgramModule(), block)));
-    if (!data)
-        return {};
-    const WCHAR* const end = data + size / sizeof(WCHAR);
-    const WCHAR* entry = data;
-    for (UINT index = 0; index < id % 16 && entry < end; ++index)
-        entry += 1 + *entry;
-    if (entry >= end || entry + 1 + *entry > end)
-        return {};
-    return std::wstring(entry + 1, *entry);
+    // A string the language lacks comes from English on its own: the other
+    // strings of its block stay in the user-interface language.
+    std::wstring text = StringInLanguage(id, g_resourceLanguage);
+    if (text.empty() && g_resourceLanguage != kFallbackResourceLanguage)
+        text = StringInLanguage(id, kFallbackResourceLanguage);
+    return text;
 }
 
 namespace {

@@ -3,7 +3,8 @@
 // Every menu, dialog and string table of the program exists once per
 // supported language. The language is chosen once at start-up; from then on
 // everything is loaded in it, falling back to English (United Kingdom) for
-// a resource that a language lacks.
+// a menu or dialog that a language lacks, and for each single string that a
+// language's string table lacks or leaves empty.
 #pragma once
 
 #include <windows.h>
@@ -23,7 +24,8 @@ LANGID ResolveResourceLanguage(LANGID requested);
 void SetResourceLanguage(LANGID requested);
 LANGID GetResourceLanguage();
 
-// The string `id` of the string table, or an empty string.
+// The string `id` in the user-interface language; one that language lacks
+// (or has empty) in English; an empty string when English lacks it too.
 std::wstring LoadResString(UINT id);
 
 // The two parts of a command's string "prompt\ntip": the prompt for the

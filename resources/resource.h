@@ -213,4 +213,8 @@
 // Window presets
 
 // Video source (148) and language (149) dialogs
-
+#define IDC_VIDEO_SOURCE_LABEL 1001
+#define IDC_VIDEO_SOURCE_LIST  1000
+#define IDC_LANGUAGE_LABEL     1001
+#define IDC_LANGUAGE_LIST      1000
+#define IDC_LANGUAGE_NOTE      1002

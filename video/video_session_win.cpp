@@ -1,6 +1,6 @@
 // The view's video life cycle: opening and closing the video together with
 // the camera, re-evaluating the wanted set-up, and the commands that change
-// it (video acceleration, rotation).
+// it (video acceleration, rotation) and the choice of video source.
 #include "video/video_session_win.h"
 
 #include "framework/message_box.h"
@@ -8,17 +8,19 @@
 #include "framework/windows_version.h"
 #include "resources/resource.h"
 #include "video/allocator_presenter_win.h"
+#include "video/video_source_dialog_win.h"
 
 const CommandEntry<VideoSession> VideoSession::kCommands[] = {
     OnCommand(ID_VIDEO_ACCELERATION, &VideoSession::OnVideoAcceleration, &VideoSession::OnUpdateVideoAcceleration),
     OnCommand(ID_ROTATE, &VideoSession::OnRotate, &VideoSession::OnUpdateRotate),
     OnCommandRange(ID_ROTATION_NORMAL, ID_ROTATION_NORMAL, &VideoSession::OnRotation, &VideoSession::OnUpdateRotation),
     OnCommandRange(ID_ROTATION_LEFT, ID_ROTATION_RIGHT, &VideoSession::OnRotation, &VideoSession::OnUpdateRotation),
+    OnCommand(ID_SETTINGS_VIDEO_SOURCE, &VideoSession::OnVideoSource, &VideoSession::OnUpdateVideoSource),
 };
 
 VideoSession::VideoSession(VideoGraph& video, SourceDevice& device) : video_(video), device_(device) {}
 
-void VideoSession::Attach(VideoHost* host, const SettingsRecord* settings)
+void VideoSession::Attach(VideoHost* host, SettingsRecord* settings)
 {
     host_ = host;
     settings_ = settings;
@@ -107,11 +109,16 @@ RebuildMode VideoSession::ReEvaluate()
         if (!result.IsOk())
             AfxReportFailure(result);
     }
+    ShowPendingNotice();
+    return mode;
+}
+
+void VideoSession::ShowPendingNotice()
+{
     // Said once, in the status bar and not in a box: the picture is there,
     // only slower to draw, and nothing is the user's to fix right now.
     if (video_.TakeAccelerationNotice())
         host_->ShowStatus(LoadResString(IDS_ACCELERATION_UNAVAILABLE));
-    return mode;
 }
 
 void VideoSession::SetRotation(uint8_t rotation)
@@ -168,4 +175,25 @@ void VideoSession::OnUpdateRotation(CCmdUI* ui)
     static constexpr UINT kIds[] = {ID_ROTATION_NORMAL, ID_ROTATION_LEFT, ID_ROTATION_UPSIDE_DOWN, ID_ROTATION_RIGHT};
     ui->Enable(device_.HasFullControl());
     ui->SetCheck(video_.wanted.rotation < 4 && kIds[video_.wanted.rotation] == ui->Id() ? 1 : 0);
+}
+
+void VideoSession::OnVideoSource()
+{
+    if (!host_ || !settings_)
+        return;
+    CSelectVideoSourceTarget dialog(settings_->inputFilter);
+    if (dialog.DoModal() != IDOK)
+        return;
+    // The chosen text is the settings' at once (saved at exit); the video
+    // is built anew with it. A failure leaves the video off until another
+    // choice or rebuild succeeds.
+    const OpResult result = Open(RebuildMode::Full);
+    if (!result.IsOk())
+        AfxReportFailure(result);
+    ShowPendingNotice();
+}
+
+void VideoSession::OnUpdateVideoSource(CCmdUI* ui)
+{
+    ui->Enable(host_ && settings_);
 }

@@ -1,5 +1,6 @@
-// VideoSession: the video life cycle of the view and the commands that
-// change the wanted set-up (video acceleration, rotation).
+// VideoSession: the video life cycle of the view, the commands that change
+// the wanted set-up (video acceleration, rotation) and the choice of video
+// source.
 //
 // It decides the wanted set-up for the current situation, carries a
 // rebuild out together with the camera behind the source, runs the graph,
@@ -62,9 +63,9 @@ public:
     VideoSession(const VideoSession&) = delete;
     VideoSession& operator=(const VideoSession&) = delete;
 
-    // The host and the settings the builds read; nothing is evaluated
-    // before both are there.
-    void Attach(VideoHost* host, const SettingsRecord* settings);
+    // The host and the settings the builds read (and the choice of video
+    // source writes); nothing is evaluated before both are there.
+    void Attach(VideoHost* host, SettingsRecord* settings);
 
     // Decides the wanted set-up for the current situation and rebuilds what
     // it needs; a failure is reported. Returns what was rebuilt.
@@ -91,9 +92,15 @@ private:
     void OnRotation(UINT id);
     void OnUpdateRotate(CCmdUI* ui);
     void OnUpdateRotation(CCmdUI* ui);
+    // "Video source ...": the user picks the device; a choice rebuilds the
+    // whole video with it, even the device already shown.
+    void OnVideoSource();
+    void OnUpdateVideoSource(CCmdUI* ui);
+    // The status-bar note a build may leave.
+    void ShowPendingNotice();
 
     VideoGraph& video_;
     SourceDevice& device_;
     VideoHost* host_ = nullptr;
-    const SettingsRecord* settings_ = nullptr;
+    SettingsRecord* settings_ = nullptr;
 };

@@ -18,6 +18,15 @@
 #define IDC_TEST_CHECK  9212
 #define IDC_TEST_COMBO  9213
 
+// Strings of one string-table block (ids 9296 to 9311) that the languages
+// carry differently: in English and German, in English only, empty in
+// German, in Danish only.
+#define IDS_TEST_IN_BOTH         9296
+#define IDS_TEST_ENGLISH_ONLY    9297
+#define IDS_TEST_EMPTY_IN_GERMAN 9298
+#define IDS_TEST_DANISH_ONLY     9299
+#define IDS_TEST_ALSO_IN_BOTH    9311
+
 // Commands of the test toolbar; their strings are "prompt\ntip" or one text.
 #define ID_TEST_FIRST  52001
 #define ID_TEST_SECOND 52002

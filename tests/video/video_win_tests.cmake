@@ -26,3 +26,12 @@ orvel_add_gtest(video_without_direct3d_win_tests
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
              FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
 add_dependencies(video_without_direct3d_win_tests OrvelStudio)
+
+# The choice of video source in the real program, with two stand-in devices
+# (changes their configuration and the program's registry).
+orvel_add_gtest(video_source_program_win_tests
+  SOURCES video_source_program_win_test.cpp
+  LIBS orvel_program_driver orvel_stand_in_registry
+  PROPERTIES ${ORVEL_PROGRAM_LOCK}
+             FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
+add_dependencies(video_source_program_win_tests OrvelStudio)
