@@ -5,6 +5,7 @@
 
 #include "framework/dock.h"
 #include "framework/frame_wnd.h"
+#include "framework/screen_dpi.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ void CControlBar::SetPlacementStyle(DWORD alignment, bool floating)
 
 int CControlBar::GripperSize() const
 {
-    return (barStyle_ & CBRS_GRIPPER) && !IsFloating() ? kGripperSize : 0;
+    return (barStyle_ & CBRS_GRIPPER) && !IsFloating() ? ScaleToScreen(kGripperSize) : 0;
 }
 
 UINT CControlBar::BorderEdge() const
@@ -198,16 +199,16 @@ RECT CControlBar::InsetsFor(bool horizontal) const
         edge = BF_RIGHT;
     switch (edge) {
     case BF_TOP:
-        insets.top += kBorderSize;
+        insets.top += ScaleToScreen(kBorderSize);
         break;
     case BF_BOTTOM:
-        insets.bottom += kBorderSize;
+        insets.bottom += ScaleToScreen(kBorderSize);
         break;
     case BF_LEFT:
-        insets.left += kBorderSize;
+        insets.left += ScaleToScreen(kBorderSize);
         break;
     case BF_RIGHT:
-        insets.right += kBorderSize;
+        insets.right += ScaleToScreen(kBorderSize);
         break;
     default:
         break;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/resources.h"
+#include "framework/screen_dpi.h"
 #include "framework/unique_handle.h"
 
 namespace {
@@ -86,7 +87,7 @@ bool CStatusBar::SetIndicators(const UINT* ids, int count)
     panes_.clear();
     for (int i = 0; i < count; ++i) {
         const UINT id = ids[i];
-        const int width = id == ID_SEPARATOR ? 0 : TextWidth(IndicatorText(id)) + kIndicatorMargin;
+        const int width = id == ID_SEPARATOR ? 0 : TextWidth(IndicatorText(id)) + ScaleToScreen(kIndicatorMargin);
         panes_.push_back({id, width, {}});
     }
     RECT client{};

@@ -4,6 +4,7 @@
 
 #include "framework/frame_wnd.h"
 #include "framework/resources.h"
+#include "framework/screen_dpi.h"
 
 namespace {
 
@@ -14,6 +15,34 @@ constexpr int kButtonPadY = 7;
 constexpr int kSeparatorWidth = 10;
 // Wide enough for any row of buttons.
 constexpr int kUnboundedLength = 30000;
+
+// A 24-bit copy of a strip of `count` images scaled from `from` to `to`
+// each, nearest pixel (no blending, which would smear the transparent
+// colour into the pictures' edges).
+HBITMAP ScaleStrip(HBITMAP strip, int count, SIZE from, SIZE to)
+{
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), count * to.cx, -to.cy, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP scaled = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!scaled)
+        return nullptr;
+    const UniqueDc source(::CreateCompatibleDC(nullptr));
+    const UniqueDc target(::CreateCompatibleDC(nullptr));
+    bool drawn = false;
+    if (source && target) {
+        const SelectObjectRestorer fromStrip(source.Get(), strip);
+        const SelectObjectRestorer toStrip(target.Get(), scaled);
+        ::SetStretchBltMode(target.Get(), COLORONCOLOR);
+        drawn = ::StretchBlt(target.Get(), 0, 0, count * to.cx, to.cy, source.Get(), 0, 0, count * from.cx, from.cy,
+                             SRCCOPY) != FALSE;
+    }
+    if (!drawn) {
+        ::DeleteObject(scaled);
+        return nullptr;
+    }
+    return scaled;
+}
 
 // A copy of a 24-bit strip with every picture pixel washed halfway towards
 // a light grey: the images of disabled buttons keep their shapes and their
@@ -136,7 +165,7 @@ bool CToolBar::LoadToolBar(UINT id)
     return SetButtons(ids.data(), static_cast<int>(ids.size()));
 }
 
-bool CToolBar::LoadBitmap(UINT id, SIZE imageSize, COLORREF transparent)
+bool CToolBar::LoadBitmap(UINT id, SIZE imageSize, COLORREF transparent, int dpi)
 {
     if (!toolbar_ || imageSize.cx <= 0 || imageSize.cy <= 0)
         return false;
@@ -149,6 +178,15 @@ bool CToolBar::LoadBitmap(UINT id, SIZE imageSize, COLORREF transparent)
     const int count = bm.bmWidth / imageSize.cx;
     if (count <= 0 || bm.bmHeight < imageSize.cy)
         return false;
+    dpi_ = dpi > 0 ? dpi : ScreenDpi();
+    if (dpi_ != kDesignDpi) {
+        const SIZE scaledSize{ScaleToDpi(imageSize.cx, dpi_), ScaleToDpi(imageSize.cy, dpi_)};
+        UniqueGdiObj scaled(ScaleStrip(static_cast<HBITMAP>(strip.Get()), count, imageSize, scaledSize));
+        if (!scaled)
+            return false;
+        strip = std::move(scaled);
+        imageSize = scaledSize;
+    }
     // The grey copy first: adding a strip to an image list turns its
     // transparent pixels black.
     UniqueGdiObj grey(MakeDisabledStrip(static_cast<HBITMAP>(strip.Get()), transparent));
@@ -163,7 +201,9 @@ bool CToolBar::LoadBitmap(UINT id, SIZE imageSize, COLORREF transparent)
     }
 
     ::SendMessageW(toolbar_, TB_SETBITMAPSIZE, 0, MAKELPARAM(imageSize.cx, imageSize.cy));
-    ::SendMessageW(toolbar_, TB_SETBUTTONSIZE, 0, MAKELPARAM(imageSize.cx + kButtonPadX, imageSize.cy + kButtonPadY));
+    ::SendMessageW(
+        toolbar_, TB_SETBUTTONSIZE, 0,
+        MAKELPARAM(imageSize.cx + ScaleToDpi(kButtonPadX, dpi_), imageSize.cy + ScaleToDpi(kButtonPadY, dpi_)));
     ::SendMessageW(toolbar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.Get()));
     ::SendMessageW(toolbar_, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(disabled.Get()));
     // The control keeps using the lists; the old ones may go now.
@@ -185,7 +225,7 @@ bool CToolBar::SetButtons(const UINT* ids, int count)
     for (int i = 0; i < count; ++i) {
         TBBUTTON button{};
         if (ids[i] == 0) {
-            button.iBitmap = kSeparatorWidth;
+            button.iBitmap = ScaleToDpi(kSeparatorWidth, dpi_);
             button.fsStyle = BTNS_SEP;
         } else {
             button.iBitmap = image++;

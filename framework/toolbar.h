@@ -73,7 +73,10 @@ public:
     // order by the buttons that are not separators.
     bool SetButtons(const UINT* ids, int count);
     // The image strip: bitmap resource `id`, images of `imageSize`.
-    bool LoadBitmap(UINT id, SIZE imageSize, COLORREF transparent = kToolbarTransparent);
+    // The images are drawn for 96 dpi; at another resolution (the screen's
+    // unless `dpi` is given) they are scaled to it, pixel for pixel, so
+    // their edges and transparency stay sharp.
+    bool LoadBitmap(UINT id, SIZE imageSize, COLORREF transparent = kToolbarTransparent, int dpi = 0);
 
     // The toolbar control inside the bar.
     HWND ToolBarHandle() const { return toolbar_; }
@@ -121,6 +124,8 @@ private:
     RECT borders_{};
     UniqueImageList images_;
     UniqueImageList disabledImages_;
+    // The resolution the images were scaled to.
+    int dpi_ = 96;
     UINT held_ = 0;
     bool sizeValid_[2] = {false, false};
     SIZE size_[2]{};

@@ -36,10 +36,12 @@ protected:
     {
         DeleteSettings();
         ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
-        if (locale)
+        if (locale) {
             ASSERT_TRUE(WriteDword(L"Settings", L"Locale", *locale));
-        if (inputFilter)
+        }
+        if (inputFilter) {
             ASSERT_TRUE(WriteString(L"Settings", L"InputFilter", inputFilter));
+        }
         ASSERT_TRUE(StartAgain());
     }
     bool StartAgain()
@@ -129,8 +131,9 @@ TEST_F(LanguageChoice, CancelAndOkWithoutASelectionKeepTheStoredLocale)
         ASSERT_NO_FATAL_FAILURE(Start(c.stored));
         HWND dialog = OpenDialog();
         ASSERT_NE(dialog, nullptr);
-        if (c.select >= 0)
+        if (c.select >= 0) {
             ASSERT_TRUE(SelectComboEntry(List(dialog), ComboPositionOfValue(List(dialog), c.select)));
+        }
         ASSERT_NO_FATAL_FAILURE(Press(dialog, c.button));
         EXPECT_EQ(program.Close(), 0u);
         EXPECT_EQ(ReadDword(L"Settings", L"Locale"), c.atExit);

@@ -2,6 +2,7 @@
 // handlers at idle time, press and release of a held button, tooltip and
 // fly-by texts.
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -65,12 +66,12 @@ TEST_P(ProgramToolbarTest, ResourceGivesTheButtonsAndAnImageForEach)
 COLORREF DrawnPixel(HIMAGELIST list, int index, COLORREF background, int x, int y)
 {
     BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -31, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 64, -64, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     const UniqueDc dc(::CreateCompatibleDC(nullptr));
     const UniqueBitmap bitmap(::CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     const SelectObjectRestorer selected(dc.Get(), bitmap.Get());
-    RECT all{0, 0, 32, 31};
+    RECT all{0, 0, 64, 64};
     if (const UniqueBrush brush(::CreateSolidBrush(background)); brush)
         ::FillRect(dc.Get(), &all, brush.Get());
     ::ImageList_Draw(list, index, dc.Get(), 0, 0, ILD_TRANSPARENT);
@@ -135,6 +136,39 @@ TEST_F(BarsTest, DisabledColourPairButtonsKeepTheirColoursWithLessContrast)
         ASSERT_GE(enabled.strongestChroma, 100) << "the enabled image shows its colour";
         EXPECT_GE(disabled.strongestChroma, 60) << "the disabled image still shows it";
         EXPECT_GT(disabled.darkest, enabled.darkest + 40) << "and looks paler, so it reads as disabled";
+    }
+}
+
+TEST_P(ProgramToolbarTest, AtAHigherResolutionTheImagesGrowAndStaySharp)
+{
+    // 144 dpi, the "150 %" of the display settings: 32 x 31 becomes 48 x 47.
+    MakeProgramToolBar(bar, GetParam().id, ID_TEST_TOOLBAR_A);
+    ASSERT_TRUE(bar.LoadBitmap(GetParam().id, SIZE{32, 31}, kToolbarTransparent, 144));
+    int cx = 0, cy = 0;
+    ::ImageList_GetIconSize(bar.ImageList(), &cx, &cy);
+    EXPECT_EQ(cx, 48);
+    EXPECT_EQ(cy, 47);
+    const LRESULT size = ::SendMessageW(bar.ToolBarHandle(), TB_GETBUTTONSIZE, 0, 0);
+    EXPECT_EQ(LOWORD(size), 48 + 12) << "the room around each image grows with it";
+    // Nearest-pixel scaling: every pixel is one of the 96-dpi image's own
+    // colours, so the transparent colour never blends into an edge.
+    CToolBar original;
+    MakeProgramToolBar(original, GetParam().id, ID_TEST_TOOLBAR_B);
+    const COLORREF face = RGB(0xC0, 0x20, 0xC0);
+    for (int image = 0; image < ::ImageList_GetImageCount(bar.ImageList()); ++image) {
+        SCOPED_TRACE("image " + std::to_string(image));
+        std::set<COLORREF> own;
+        for (int y = 0; y < 31; ++y)
+            for (int x = 0; x < 32; ++x)
+                own.insert(DrawnPixel(original.ImageList(), image, face, x, y));
+        int foreign = 0;
+        for (int y = 0; y < 47; ++y)
+            for (int x = 0; x < 48; ++x)
+                foreign += own.count(DrawnPixel(bar.ImageList(), image, face, x, y)) == 0 ? 1 : 0;
+        EXPECT_EQ(foreign, 0) << "pixels of colours the image does not have";
+        EXPECT_EQ(DrawnPixel(bar.ImageList(), image, face, 47, 46) == face,
+                  DrawnPixel(original.ImageList(), image, face, 31, 30) == face)
+            << "the corner keeps its transparency";
     }
 }
 

@@ -102,8 +102,9 @@ TEST(DialogTexts, EveryLanguageHasItsOwnDialogsWithTextsThatFit)
             HWND window = dialog.Handle();
             const std::wstring caption = TextOf(window);
             EXPECT_FALSE(caption.empty());
-            if (language != kFallbackResourceLanguage)
+            if (language != kFallbackResourceLanguage) {
                 EXPECT_NE(caption, englishCaption) << "a caption of its own";
+            }
 
             RECT client{};
             ::GetClientRect(window, &client);

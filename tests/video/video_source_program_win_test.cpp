@@ -63,8 +63,9 @@ protected:
         ASSERT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords());
         DeleteSettings();
         ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
-        if (inputFilter)
+        if (inputFilter) {
             ASSERT_TRUE(WriteString(L"Settings", L"InputFilter", *inputFilter));
+        }
         ASSERT_TRUE(program.Start());
         ASSERT_NE(program.WaitForMainWindow(), nullptr);
         WaitFor([&] { return !program.MessageBoxes().empty(); }, 3000);
