@@ -34,17 +34,20 @@ void CMyView::SetFrame(COrvelViewerFrm* frame)
         cameraCommands_.Attach(Handle(), &frame->ImageSettingsBar(), &frame->AdvancedSettingsBar(), &frame->Settings());
         videoSession_.Attach(this, &frame->Settings());
         imagePresets_.Attach(&frame->AdvancedSettingsBar());
+        deviceService_.Attach(frame, &frame->AdvancedSettingsBar(), &frame->Settings());
     } else {
         cameraCommands_.Attach(Handle(), nullptr, nullptr, nullptr);
         videoSession_.Attach(nullptr, nullptr);
         imagePresets_.Attach(nullptr);
+        deviceService_.Attach(nullptr, nullptr, nullptr);
     }
 }
 
 bool CMyView::HandleOwnCommand(UINT id, CCmdUI* ui)
 {
     return DispatchCommand(this, kCommands, id, ui) || videoSession_.HandleCommand(id, ui) ||
-           cameraCommands_.HandleCommand(id, ui) || imagePresets_.HandleCommand(id, ui);
+           cameraCommands_.HandleCommand(id, ui) || imagePresets_.HandleCommand(id, ui) ||
+           deviceService_.HandleCommand(id, ui);
 }
 
 SplitScreenState* CMyView::SplitState()

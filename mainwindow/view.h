@@ -1,15 +1,17 @@
 // CMyView: the child window of the frame that shows the camera picture. It
 // owns the capture graph and the camera and hosts the subsystems' handlers:
 // the video life cycle with the video configuration commands (VideoSession),
-// the camera and image commands (CameraCommands) and the image presets
-// (ImagePresets), to which it routes their command ids and the slider
-// bars' notifications. Its own commands are the aspect modes.
+// the camera and image commands (CameraCommands), the image presets
+// (ImagePresets) and the device information and service commands
+// (DeviceServiceCommands), to which it routes their command ids and the
+// slider bars' notifications. Its own commands are the aspect modes.
 #pragma once
 
 #include <windows.h>
 
 #include "camera/camera_commands_win.h"
 #include "camera/camera_device_win.h"
+#include "camera/device_service_commands_win.h"
 #include "camera/image_presets_win.h"
 #include "common/op_result.h"
 #include "framework/frame_wnd.h"
@@ -74,5 +76,6 @@ private:
     CameraCommands cameraCommands_{camera_, video_};
     VideoSession videoSession_{video_, cameraCommands_};
     ImagePresets imagePresets_{camera_, video_, videoSession_, cameraCommands_};
+    DeviceServiceCommands deviceService_{camera_};
     int splitApplyCount_ = 0;
 };
