@@ -56,6 +56,7 @@ OpResult RegisterTransport::OpenBridge(BridgeChannel& bridge, uint32_t suppresse
 {
     state_ = DeviceState::None;
     bridge_ = &bridge;
+    usbIdentity_.reset();
 
     UsbIdentity identity;
     const BridgeStatus status = bridge.GetIdentity(identity);
@@ -63,6 +64,7 @@ OpResult RegisterTransport::OpenBridge(BridgeChannel& bridge, uint32_t suppresse
         bridge_ = nullptr;
         return OpResult(IDS_DEVICE_QUERY_FAILED, static_cast<uint32_t>(status));
     }
+    usbIdentity_ = identity;
     model_ = FindModel(identity);
     const CameraModel& model = ::GetModel(model_);
     state_ = model.state;
@@ -101,6 +103,7 @@ OpResult RegisterTransport::OpenBridge(BridgeChannel& bridge, uint32_t suppresse
 void RegisterTransport::OpenHdCaptureSource()
 {
     bridge_ = nullptr;
+    usbIdentity_.reset();
     model_ = kHdCaptureSourceModel;
     state_ = ::GetModel(model_).state;
 }
@@ -108,6 +111,7 @@ void RegisterTransport::OpenHdCaptureSource()
 void RegisterTransport::Close()
 {
     bridge_ = nullptr;
+    usbIdentity_.reset();
     state_ = DeviceState::None;
 }
 
@@ -165,7 +169,8 @@ OpResult RegisterTransport::SetControlFlags(uint32_t mask, bool set)
 }
 
 template <typename StillBusy>
-OpResult RegisterTransport::PollWhile(uint8_t reg, size_t count, uint8_t* status, StillBusy stillBusy)
+OpResult RegisterTransport::PollWhile(uint8_t reg, size_t count, uint8_t* status, std::chrono::milliseconds limit,
+                                      StillBusy stillBusy)
 {
     const auto start = clock_.Now();
     for (;;) {
@@ -173,7 +178,7 @@ OpResult RegisterTransport::PollWhile(uint8_t reg, size_t count, uint8_t* status
         const OpResult result = ReadBlock(ControllerAddress(), reg, count, status);
         if (!stillBusy(status))
             return result;
-        if (clock_.Now() - start >= busyTimeout_)
+        if (clock_.Now() - start >= limit)
             return CommunicationError();
     }
 }
@@ -183,7 +188,7 @@ OpResult RegisterTransport::WaitWhileBusy(uint16_t bit)
     // Only the first two bytes carry the busy status: a command bit 0x40 is
     // bit 6 of the second byte read, not of the fourth byte of the word.
     uint8_t status[4] = {};
-    return PollWhile(kRegControl, sizeof status, status,
+    return PollWhile(kRegControl, sizeof status, status, busyTimeout_,
                      [bit](const uint8_t* s) { return ((s[0] << 8 | s[1]) & bit) != 0; });
 }
 
@@ -356,35 +361,56 @@ bool RegisterTransport::FindSerialMailbox(uint8_t& reg)
     return true;
 }
 
-std::wstring RegisterTransport::GetSerialNumber()
+std::optional<DeviceInfoBlock> RegisterTransport::QueryDeviceInfo()
 {
+    DeviceInfoBlock block{};
+    if (!ControllerReady() || !ReadBlock(ControllerAddress(), kRegInfoBlock, block.size(), block.data()).IsOk())
+        return std::nullopt;
+    return block;
+}
+
+SerialFetch RegisterTransport::FetchSerialNumber()
+{
+    if (!ControllerReady())
+        return {SerialFetchStatus::NoController, {}};
+    const SerialFetch noAnswer{SerialFetchStatus::NoAnswer, {}};
     uint8_t reg;
-    if (!ControllerReady() || !FindSerialMailbox(reg))
-        return {};
+    if (!FindSerialMailbox(reg))
+        return noAnswer;
     const uint8_t device = ControllerAddress();
     uint8_t status = kSerialFetch;
     if (!WriteBlock(device, reg, 1, &status).IsOk())
-        return {};
+        return noAnswer;
     // The status starts as the written command, so reads that all fail keep
-    // the wait going until the timeout rather than ending it early.
-    const OpResult waited = PollWhile(reg, 1, &status, [](const uint8_t* s) { return (*s & kSerialFetch) != 0; });
+    // the wait going until the bound rather than ending it early.
+    constexpr auto kLimit = kSerialFetchPolls * kBusyPollPause;
+    const OpResult waited =
+        PollWhile(reg, 1, &status, kLimit, [](const uint8_t* s) { return (*s & kSerialFetch) != 0; });
     if (!waited.IsOk())
-        return {};
+        return noAnswer;
 
     uint8_t mailbox[kSerialMailboxSize];
     if (!ReadBlock(device, reg, kSerialMailboxSize, mailbox).IsOk())
-        return {};
-    std::wstring text;
+        return noAnswer;
+    SerialFetch fetch{SerialFetchStatus::Read, {}};
     for (size_t i = 1; i < kSerialMailboxSize && mailbox[i] != 0; ++i)
-        text.push_back(static_cast<wchar_t>(mailbox[i]));
-    return text;
+        fetch.text.push_back(static_cast<wchar_t>(mailbox[i]));
+    return fetch;
 }
 
-void RegisterTransport::SetSerialNumber(std::wstring_view text)
+std::wstring RegisterTransport::StoredSerialNumber(std::wstring_view text)
+{
+    std::wstring stored;
+    for (size_t i = 0; i < std::min(text.size(), kSerialNumberLength); ++i)
+        stored.push_back(static_cast<wchar_t>(text[i] & 0xFF));
+    return stored;
+}
+
+bool RegisterTransport::SetSerialNumber(std::wstring_view text)
 {
     uint8_t reg;
     if (!ControllerReady() || !FindSerialMailbox(reg))
-        return;
+        return false;
     uint8_t mailbox[kSerialMailboxSize] = {};
     const size_t length = std::min(text.size(), kSerialNumberLength);
     for (size_t i = 0; i < length; ++i)
@@ -392,18 +418,19 @@ void RegisterTransport::SetSerialNumber(std::wstring_view text)
     const uint8_t device = ControllerAddress();
     // A text that did not arrive whole must not be stored.
     if (!WriteBlock(device, reg, kSerialMailboxSize, mailbox).IsOk())
-        return;
+        return false;
     const uint8_t command = kSerialStore;
-    // The store is not confirmed by the controller, so nothing to check.
-    IgnoreResult(WriteBlock(device, reg, 1, &command));
+    // The controller does not confirm the store; only the command's
+    // arrival can be told.
+    return WriteBlock(device, reg, 1, &command).IsOk();
 }
 
-void RegisterTransport::ReprogramUsbEeprom()
+bool RegisterTransport::ReprogramUsbEeprom()
 {
     uint8_t reg;
     if (!ControllerReady() || !FindSerialMailbox(reg))
-        return;
+        return false;
     const uint8_t command = kSerialReprogramEeprom;
     // Not confirmed by the controller either.
-    IgnoreResult(WriteBlock(ControllerAddress(), reg, 1, &command));
+    return WriteBlock(ControllerAddress(), reg, 1, &command).IsOk();
 }

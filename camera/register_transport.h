@@ -16,9 +16,11 @@
 // pauses and the clock come from a WaitClock so tests need not wait.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,6 +74,20 @@ constexpr uint8_t kSerialStore = 0x01;
 constexpr uint8_t kSerialFetch = 0x02;  // also the busy bit while fetching
 constexpr uint8_t kSerialReprogramEeprom = 0x04;
 
+using DeviceInfoBlock = std::array<uint8_t, kInfoBlockSize>;
+
+// The outcome of fetching the serial number.
+enum class SerialFetchStatus {
+    Read,          // the controller gave its serial number (may be empty)
+    NoController,  // no bridge, device state None or no controller address
+    NoAnswer,      // the controller did not answer, or not within the bound
+};
+
+struct SerialFetch {
+    SerialFetchStatus status = SerialFetchStatus::NoController;
+    std::wstring text;
+};
+
 //--------------------------------------------------------------------------
 // Control word bits
 
@@ -117,6 +133,9 @@ class RegisterTransport {
 public:
     static constexpr std::chrono::milliseconds kBusyPollPause{200};
     static constexpr std::chrono::milliseconds kDefaultBusyTimeout{10000};
+    // A fetch of the serial number polls at most this often (5 s): the
+    // user waits for it in front of a dialog.
+    static constexpr int kSerialFetchPolls = 25;
 
     explicit RegisterTransport(WaitClock& clock = SystemWaitClock()) : clock_(clock) {}
 
@@ -156,6 +175,11 @@ public:
     uint32_t GetModel() const { return model_; }
     uint32_t GetControlFlags() const { return controlFlags_; }
     bool HasBridge() const { return bridge_ != nullptr; }
+    // The USB identity the open bridge reported; nothing without a bridge.
+    std::optional<UsbIdentity> GetUsbIdentity() const { return usbIdentity_; }
+    // A bridge, a device state other than None and a controller address:
+    // the information block and the serial mailbox can be reached.
+    bool HasController() const { return ControllerReady(); }
     // The model's controller address, 0 when it has none.
     uint8_t ControllerAddress() const { return ::GetModel(model_).controllerAddress; }
 
@@ -219,18 +243,34 @@ public:
     // fails, which leaves `out` untouched.
     OpResult ReadDeviceInfo(uint8_t (&out)[kInfoBlockSize]);
 
+    // The information block, or nothing when the preconditions fail or the
+    // controller does not answer: for a reader that must tell a block of
+    // zeros from no block at all.
+    std::optional<DeviceInfoBlock> QueryDeviceInfo();
+
+    // Fetches the serial number, polling the mailbox's status at most
+    // kSerialFetchPolls times; says whether it was read, whether there is
+    // no controller to ask, or whether the controller did not answer.
+    SerialFetch FetchSerialNumber();
+
     // The controller's serial number (up to 20 characters), empty when the
     // preconditions fail, the controller does not answer or the fetch does
-    // not finish within the busy timeout. Bytes widen to the characters of
-    // the same value, the inverse of SetSerialNumber.
-    std::wstring GetSerialNumber();
+    // not finish within its bound. Bytes widen to the characters of the
+    // same value, the inverse of SetSerialNumber.
+    std::wstring GetSerialNumber() { return FetchSerialNumber().text; }
 
     // Stores the first 20 characters, each as its low 8 bits. Nothing is
-    // waited for, read back or reported.
-    void SetSerialNumber(std::wstring_view text);
+    // waited for or read back; true when the text and the store command
+    // reached the controller.
+    bool SetSerialNumber(std::wstring_view text);
 
-    // Asks the controller to reprogram the bridge's EEPROM. Not confirmed.
-    void ReprogramUsbEeprom();
+    // The text SetSerialNumber stores for `text`: its first 20 characters,
+    // each cut to its low 8 bits and widened again.
+    static std::wstring StoredSerialNumber(std::wstring_view text);
+
+    // Asks the controller to reprogram the bridge's EEPROM; true when the
+    // command reached it. The controller does not confirm it.
+    bool ReprogramUsbEeprom();
 
 private:
     bool MailboxReady() const { return bridge_ && state_ == DeviceState::Nomad; }
@@ -245,10 +285,11 @@ private:
     OpResult MailboxExchange(uint8_t (&block)[kMailboxSize], uint32_t commandBit, bool wantReply);
 
     // Sleeps, reads `count` (1..4) bytes at `reg` into `status` (kept on a
-    // failed read) until `stillBusy(status)` is false or the busy timeout
-    // passes (then 120).
+    // failed read) until `stillBusy(status)` is false or `limit` has passed
+    // (then 120).
     template <typename StillBusy>
-    OpResult PollWhile(uint8_t reg, size_t count, uint8_t* status, StillBusy stillBusy);
+    OpResult PollWhile(uint8_t reg, size_t count, uint8_t* status, std::chrono::milliseconds limit,
+                       StillBusy stillBusy);
 
     // The serial mailbox register named by the information block, or
     // nothing when the block cannot be read.
@@ -260,5 +301,6 @@ private:
     BridgeChannel* bridge_ = nullptr;
     DeviceState state_ = DeviceState::None;
     uint32_t model_ = kNoModel;
+    std::optional<UsbIdentity> usbIdentity_;
     uint32_t controlFlags_ = 0;
 };

@@ -197,7 +197,11 @@ void COrvelViewerFrm::OnQuit()
 
 void COrvelViewerFrm::OnStartupTimer()
 {
+    // Killed first: loading the preset may show a report, whose message
+    // loop would otherwise let the timer fire again.
     ::KillTimer(Handle(), kStartupTimerId);
+    if (view_)
+        view_->ImagePresetControl().RestoreLastRun();
 }
 
 //---------------------------------------------------------------------------

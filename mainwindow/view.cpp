@@ -20,7 +20,10 @@ const CommandEntry<CMyView> CMyView::kCommands[] = {
     OnCommand(ID_ASPECT_TOGGLE, &CMyView::OnToggleAspect),
 };
 
-CMyView::CMyView() : popupMenu_(LoadResMenu(IDR_VIEW_POPUP)) {}
+CMyView::CMyView() : popupMenu_(LoadResMenu(IDR_VIEW_POPUP))
+{
+    videoSession_.SetCloseListener(&imagePresets_);
+}
 
 CMyView::~CMyView() = default;
 
@@ -30,16 +33,21 @@ void CMyView::SetFrame(COrvelViewerFrm* frame)
     if (frame) {
         cameraCommands_.Attach(Handle(), &frame->ImageSettingsBar(), &frame->AdvancedSettingsBar(), &frame->Settings());
         videoSession_.Attach(this, &frame->Settings());
+        imagePresets_.Attach(&frame->AdvancedSettingsBar());
+        deviceService_.Attach(frame, &frame->AdvancedSettingsBar(), &frame->Settings());
     } else {
         cameraCommands_.Attach(Handle(), nullptr, nullptr, nullptr);
         videoSession_.Attach(nullptr, nullptr);
+        imagePresets_.Attach(nullptr);
+        deviceService_.Attach(nullptr, nullptr, nullptr);
     }
 }
 
 bool CMyView::HandleOwnCommand(UINT id, CCmdUI* ui)
 {
     return DispatchCommand(this, kCommands, id, ui) || videoSession_.HandleCommand(id, ui) ||
-           cameraCommands_.HandleCommand(id, ui);
+           cameraCommands_.HandleCommand(id, ui) || imagePresets_.HandleCommand(id, ui) ||
+           deviceService_.HandleCommand(id, ui);
 }
 
 SplitScreenState* CMyView::SplitState()

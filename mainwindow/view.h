@@ -1,15 +1,18 @@
 // CMyView: the child window of the frame that shows the camera picture. It
 // owns the capture graph and the camera and hosts the subsystems' handlers:
-// the video life cycle with the video configuration commands (VideoSession)
-// and the camera and image commands (CameraCommands), to which it routes
-// their command ids and the slider bars' notifications. Its own commands
-// are the aspect modes.
+// the video life cycle with the video configuration commands (VideoSession),
+// the camera and image commands (CameraCommands), the image presets
+// (ImagePresets) and the device information and service commands
+// (DeviceServiceCommands), to which it routes their command ids and the
+// slider bars' notifications. Its own commands are the aspect modes.
 #pragma once
 
 #include <windows.h>
 
 #include "camera/camera_commands_win.h"
 #include "camera/camera_device_win.h"
+#include "camera/device_service_commands_win.h"
+#include "camera/image_presets_win.h"
 #include "common/op_result.h"
 #include "framework/frame_wnd.h"
 #include "framework/unique_handle.h"
@@ -33,6 +36,7 @@ public:
     CameraDevice& Camera() { return camera_; }
     CameraCommands& CameraControls() { return cameraCommands_; }
     VideoSession& VideoControl() { return videoSession_; }
+    ImagePresets& ImagePresetControl() { return imagePresets_; }
 
     // True while a renderer paints the view's area itself, so the view must
     // not erase it.
@@ -71,5 +75,7 @@ private:
     // The handlers borrow the members above them, so they come after them.
     CameraCommands cameraCommands_{camera_, video_};
     VideoSession videoSession_{video_, cameraCommands_};
+    ImagePresets imagePresets_{camera_, video_, videoSession_, cameraCommands_};
+    DeviceServiceCommands deviceService_{camera_};
     int splitApplyCount_ = 0;
 };

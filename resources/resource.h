@@ -209,6 +209,25 @@
 // Hotkeys: command catalogue, accelerator tables, shortcut dialogs (157, 158)
 
 // Image presets and the device information dialog (150)
+#define IDC_DEVICE_INFO_IDENTIFICATION   1021
+#define IDC_DEVICE_INFO_TYPE             1022
+#define IDC_DEVICE_INFO_FIRMWARE_VERSION 1023
+#define IDC_DEVICE_INFO_FIRMWARE_DATE    1024
+#define IDC_DEVICE_INFO_SERIAL_NUMBER    1025
+#define IDC_DEVICE_INFO_USB_IDENTITY     1041
+#define IDS_INFO_NOT_AVAILABLE           200
+#define IDS_INFO_NO_ANSWER               201
+#define IDS_CONFIRM_SERIAL_SET           202
+#define IDS_CONFIRM_EEPROM               203
+#define IDS_SERIAL_STORED                204
+#define IDS_SERIAL_NOT_STORED            205
+#define IDS_SERIAL_READ                  206
+#define IDS_SERIAL_NO_ANSWER             207
+#define IDS_SERVICE_NO_CONTROLLER        208
+#define IDS_SERIAL_TOO_LONG              209
+#define IDS_EEPROM_REQUESTED             210
+#define IDS_EEPROM_NOT_REQUESTED         211
+#define IDS_SERVICE_CANCELLED            212
 
 // Window presets
 

@@ -87,6 +87,9 @@ OpResult VideoSession::Open(RebuildMode mode)
 
 OpResult VideoSession::Close(bool parkCamera)
 {
+    // The last moment the picture's settings can be read.
+    if (closeListener_)
+        closeListener_->OnVideoClosing();
     // Closing is a clean-up: only the teardown's result is passed on.
     IgnoreResult(video_.Stop());
     device_.Close(parkCamera);

@@ -41,6 +41,16 @@ protected:
     ~SourceDevice() = default;
 };
 
+// Told first when the video closes (program end, restart), while the
+// picture's settings can still be read from the graph and the camera.
+class VideoCloseListener {
+public:
+    virtual void OnVideoClosing() = 0;
+
+protected:
+    ~VideoCloseListener() = default;
+};
+
 // What the session needs of the window that hosts it.
 class VideoHost {
 public:
@@ -66,12 +76,14 @@ public:
     // The host and the settings the builds read (and the choice of video
     // source writes); nothing is evaluated before both are there.
     void Attach(VideoHost* host, SettingsRecord* settings);
+    // Who hears of a close before anything is stopped; null for nobody.
+    void SetCloseListener(VideoCloseListener* listener) { closeListener_ = listener; }
 
     // Decides the wanted set-up for the current situation and rebuilds what
     // it needs; a failure is reported. Returns what was rebuilt.
     RebuildMode ReEvaluate();
-    // Stops the video and closes the camera; with `parkCamera` the camera
-    // is told the viewer has gone.
+    // Tells the close listener, stops the video and closes the camera; with
+    // `parkCamera` the camera is told the viewer has gone.
     OpResult Close(bool parkCamera);
 
     // A command or update request for one of the video configuration ids;
@@ -103,4 +115,5 @@ private:
     SourceDevice& device_;
     VideoHost* host_ = nullptr;
     SettingsRecord* settings_ = nullptr;
+    VideoCloseListener* closeListener_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/device_info_text.h"
 #include "camera_fixture.h"
 
 namespace {
@@ -155,8 +156,162 @@ TEST(SerialNumber, FetchThatNeverFinishesGivesNoText)
         BenchCamera camera;
         camera.Opened();
         camera.controller().SetFaults(c.faults);
-        EXPECT_EQ(camera.transport.GetSerialNumber(), L"");
-        EXPECT_LT(camera.clock.Now(), RegisterTransport::kDefaultBusyTimeout + RegisterTransport::kBusyPollPause);
+        const SerialFetch fetch = camera.transport.FetchSerialNumber();
+        EXPECT_EQ(fetch.status, SerialFetchStatus::NoAnswer);
+        EXPECT_EQ(fetch.text, L"");
+        // At most 25 polls of 200 ms: the user waits in front of a dialog.
+        EXPECT_LE(camera.clock.Now(), RegisterTransport::kSerialFetchPolls * RegisterTransport::kBusyPollPause);
+        EXPECT_GE(camera.clock.Now(), (RegisterTransport::kSerialFetchPolls - 1) * RegisterTransport::kBusyPollPause);
+    }
+}
+
+TEST(SerialNumber, FetchTellsAMissingControllerFromOneThatDoesNotAnswer)
+{
+    struct Case {
+        const char* name;
+        DevicePreset preset;
+        bool failReads;
+        SerialFetchStatus status;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"Nomad", DevicePreset::Nomad, false, SerialFetchStatus::Read, L"NMD1100001"},
+        {"Dazzle grabber", DevicePreset::DazzleGrabber, false, SerialFetchStatus::NoController, L""},
+        {"generic bridge", DevicePreset::GenericBridge, false, SerialFetchStatus::NoController, L""},
+        {"Nomad whose block cannot be read", DevicePreset::Nomad, true, SerialFetchStatus::NoAnswer, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BenchCamera camera(c.preset);
+        IgnoreResult(camera.Open());
+        camera.bridge.ClearTrace();
+        if (c.failReads) {
+            ControllerFaults faults;
+            faults.failTransfer = [](uint8_t, bool write) { return !write; };
+            camera.controller().SetFaults(faults);
+        }
+        const SerialFetch fetch = camera.transport.FetchSerialNumber();
+        EXPECT_EQ(fetch.status, c.status);
+        EXPECT_EQ(fetch.text, c.text);
+        EXPECT_EQ(camera.transport.HasController(), c.status != SerialFetchStatus::NoController);
+        if (c.failReads) {
+            EXPECT_TRUE(WritesOf(camera.bridge.Transfers()).empty()) << "no command to a register nobody named";
+            EXPECT_FALSE(camera.transport.QueryDeviceInfo().has_value());
+        }
+    }
+}
+
+TEST(SerialNumber, StoredFormIsWhatTheControllerKeeps)
+{
+    EXPECT_EQ(RegisterTransport::StoredSerialNumber(L"0123456789ABCDEFGHIJKLMNO"), L"0123456789ABCDEFGHIJ");
+    EXPECT_EQ(RegisterTransport::StoredSerialNumber(L"\u0141BC"), L"ABC");
+    EXPECT_EQ(RegisterTransport::StoredSerialNumber(L""), L"");
+}
+
+TEST(SerialNumber, StoreAndReprogramSayWhetherTheCommandArrived)
+{
+    BenchCamera camera;
+    camera.Opened();
+    EXPECT_TRUE(camera.transport.SetSerialNumber(L"SN-1"));
+    EXPECT_TRUE(camera.transport.ReprogramUsbEeprom());
+    ControllerFaults faults;
+    faults.failTransfer = [](uint8_t, bool write) { return write; };
+    camera.controller().SetFaults(faults);
+    EXPECT_FALSE(camera.transport.SetSerialNumber(L"SN-2"));
+    EXPECT_FALSE(camera.transport.ReprogramUsbEeprom());
+    camera.controller().SetFaults({});
+    EXPECT_EQ(camera.transport.GetSerialNumber(), L"SN-1");
+
+    BenchCamera grabber(DevicePreset::DazzleGrabber);
+    grabber.Opened();
+    EXPECT_FALSE(grabber.transport.SetSerialNumber(L"SN-3"));
+    EXPECT_FALSE(grabber.transport.ReprogramUsbEeprom());
+    EXPECT_TRUE(grabber.bridge.Transfers().empty());
+}
+
+TEST(SerialNumber, TheOpenBridgeKeepsItsUsbIdentity)
+{
+    BenchCamera camera(DevicePreset::GenericBridge);
+    EXPECT_EQ(camera.Open(), OpResult(IDS_NOT_ORVEL_DEVICE));
+    ASSERT_TRUE(camera.transport.GetUsbIdentity().has_value());
+    EXPECT_EQ(*camera.transport.GetUsbIdentity(), (UsbIdentity{0xEB1A, 0x2821}));
+    camera.transport.Close();
+    EXPECT_FALSE(camera.transport.GetUsbIdentity().has_value());
+}
+
+//--------------------------------------------------------------------------
+// The dialog's texts
+
+DeviceInfoBlock BlockWith(std::initializer_list<std::pair<size_t, uint8_t>> bytes)
+{
+    DeviceInfoBlock block{};
+    for (const auto& [offset, value] : bytes)
+        block[offset] = value;
+    return block;
+}
+
+TEST(DeviceInfoTexts, BlockFieldsAsTheDialogShowsThem)
+{
+    DeviceInfoBlock full = BlockWith({{0, 2}, {1, 5}, {2, 1}, {29, 0x12}, {30, 0x34}});
+    EXPECT_EQ(FormatFirmwareVersion(full), L"2.5.1");
+    EXPECT_EQ(FormatIdentification(full), L"0x1234");
+    EXPECT_EQ(FormatIdentification(BlockWith({{29, 0xAB}, {30, 0x0C}})), L"0xab0c");
+
+    // Each date text ends at its zero byte or at the end of its field.
+    DeviceInfoBlock dates{};
+    const std::string first = "Nov 21 2011";
+    const std::string second = "14:05:37";
+    std::copy(first.begin(), first.end(), dates.begin() + 3);
+    std::copy(second.begin(), second.end(), dates.begin() + 20);
+    EXPECT_EQ(FormatFirmwareDate(dates), L"Nov 21 2011 14:05:37");
+    DeviceInfoBlock unterminated{};
+    std::fill(unterminated.begin() + 3, unterminated.begin() + 29, 'x');
+    EXPECT_EQ(FormatFirmwareDate(unterminated), std::wstring(17, L'x') + L" " + std::wstring(9, L'x'));
+    EXPECT_EQ(FormatFirmwareDate(DeviceInfoBlock{}), L" ");
+    EXPECT_EQ(FormatUsbIdentity({0xEB1A, 0xFE02}), L"EB1A:FE02");
+}
+
+TEST(DeviceInfoTexts, WhatCannotBeKnownSaysSo)
+{
+    const DeviceInfoPlaceholders words{L"n/a", L"no answer"};
+    const DeviceInfoBlock block = BlockWith({{0, 1}, {1, 2}, {2, 3}, {30, 7}});
+    struct Case {
+        const char* name;
+        std::optional<UsbIdentity> usb;
+        bool controller;
+        std::optional<DeviceInfoBlock> block;
+        SerialFetch serial;
+        DeviceInfoTexts expected;
+    };
+    const Case cases[] = {
+        {"Nomad",
+         UsbIdentity{0xEB1A, 0xFE02},
+         true,
+         block,
+         {SerialFetchStatus::Read, L"SN"},
+         {L"Orvel Nomad", L"EB1A:FE02", L"0x0007", L"SN", L"1.2.3", L" "}},
+        {"controller that does not answer",
+         UsbIdentity{0xEB1A, 0xFE02},
+         true,
+         std::nullopt,
+         {SerialFetchStatus::NoAnswer, L""},
+         {L"Orvel Nomad", L"EB1A:FE02", L"no answer", L"no answer", L"no answer", L"no answer"}},
+        {"grabber without controller",
+         UsbIdentity{0x2304, 0x021A},
+         false,
+         std::nullopt,
+         {SerialFetchStatus::NoController, L""},
+         {L"Orvel Nomad", L"2304:021A", L"n/a", L"n/a", L"n/a", L"n/a"}},
+        {"HD source without bridge",
+         std::nullopt,
+         false,
+         std::nullopt,
+         {SerialFetchStatus::NoController, L""},
+         {L"Orvel Nomad", L"n/a", L"n/a", L"n/a", L"n/a", L"n/a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MakeDeviceInfoTexts(L"Orvel Nomad", c.usb, c.controller, c.block, c.serial, words), c.expected);
     }
 }
 
