@@ -97,13 +97,12 @@ void ChangeEverything(const ProgramUnderTest& program, bool second)
     program.SendCommand(second ? ID_MODE_POSITIVE : ID_MODE_NEGATIVE);
     program.SendCommand(second ? ID_COLORS_BLUE_YELLOW : ID_COLORS_BLACK_RED);
     // The picture controls, after the reading mode has set its own start.
-    const UINT steps[] = {second ? ID_LESS_CONTRAST : ID_MORE_CONTRAST,
-                          second ? ID_LESS_BRIGHTNESS : ID_MORE_BRIGHTNESS, second ? ID_LESS_TINT : ID_MORE_TINT,
-                          second ? ID_LESS_SATURATION : ID_MORE_SATURATION,
-                          second ? ID_LESS_SHARPNESS : ID_MORE_SHARPNESS};
-    for (UINT step : steps) {
-        program.SendCommand(step);
-        program.SendCommand(step);
+    const int steps[] = {second ? ID_LESS_CONTRAST : ID_MORE_CONTRAST, second ? ID_LESS_BRIGHTNESS : ID_MORE_BRIGHTNESS,
+                         second ? ID_LESS_TINT : ID_MORE_TINT, second ? ID_LESS_SATURATION : ID_MORE_SATURATION,
+                         second ? ID_LESS_SHARPNESS : ID_MORE_SHARPNESS};
+    for (int step : steps) {
+        program.SendCommand(static_cast<UINT>(step));
+        program.SendCommand(static_cast<UINT>(step));
     }
     program.SendCommand(second ? ID_ASPECT_ZOOM : ID_ASPECT_CLIP);
     program.SendCommand(second ? ID_ROTATION_RIGHT : ID_ROTATION_LEFT);
