@@ -34,6 +34,14 @@ void StoreEntry(KeyEntry& to, const KeyEntry& from)
     std::atomic_ref<uint16_t>(to.cmd).store(from.cmd, std::memory_order_relaxed);
 }
 
+// Readers load each field on its own, so that a field written meanwhile is
+// read whole (old or new); the sequence tells them whether to trust them.
+template <class Field>
+Field LoadField(Field& field)
+{
+    return std::atomic_ref<Field>(field).load(std::memory_order_relaxed);
+}
+
 void WriteTable(KeyEntry* to, std::atomic<uint32_t>& count, std::span<const KeyEntry> from)
 {
     count.store(static_cast<uint32_t>(from.size()), std::memory_order_relaxed);
@@ -135,13 +143,24 @@ bool TableSnapshot::StillWhole() const
     return state_.tableSequence.load(std::memory_order_relaxed) == sequence_;
 }
 
-KeyEntry TableSnapshot::Load(KeyEntry& entry)
+KeyEntry TableSnapshot::Entry(KeyTable table, uint32_t index) const
 {
-    KeyEntry copy;
-    copy.fVirt = std::atomic_ref<uint8_t>(entry.fVirt).load(std::memory_order_relaxed);
-    copy.key = std::atomic_ref<uint16_t>(entry.key).load(std::memory_order_relaxed);
-    copy.cmd = std::atomic_ref<uint16_t>(entry.cmd).load(std::memory_order_relaxed);
-    return copy;
+    KeyEntry& entry = Entries(table)[index];
+    return {LoadField(entry.fVirt), LoadField(entry.key), LoadField(entry.cmd)};
+}
+
+std::optional<KeyEntry> TableSnapshot::FindFirst(KeyTable table, uint32_t key, std::optional<uint8_t> modifiers) const
+{
+    KeyEntry* entries = Entries(table);
+    for (uint32_t i = 0, count = Count(table); i < count; ++i) {
+        if (LoadField(entries[i].key) != key)
+            continue;
+        const uint8_t fVirt = LoadField(entries[i].fVirt);
+        if (modifiers && fVirt != *modifiers)
+            continue;
+        return KeyEntry{fVirt, static_cast<uint16_t>(key), LoadField(entries[i].cmd)};
+    }
+    return std::nullopt;
 }
 
 }  // namespace keyhook

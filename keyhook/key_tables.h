@@ -27,23 +27,28 @@ namespace keyhook {
 std::optional<uint16_t> ReplaceTables(HookState& state, std::span<const KeyEntry> commandKeys,
                                       std::span<const KeyEntry> holdKeys);
 
-// The tables a keystroke scans, read with single atomic loads per field.
+enum class KeyTable { Hold, Command };
+
+// The tables a keystroke scans, read with one atomic load per field.
 class TableSnapshot {
 public:
     // Picks the pair of tables the last replacement published.
     explicit TableSnapshot(HookState& state);
 
-    uint32_t HoldKeyCount() const { return holdKeyCount_; }
-    uint32_t CommandKeyCount() const { return commandKeyCount_; }
-    KeyEntry HoldKey(uint32_t index) const { return Load(holdKeys_[index]); }
-    KeyEntry CommandKey(uint32_t index) const { return Load(commandKeys_[index]); }
+    uint32_t Count(KeyTable table) const { return table == KeyTable::Hold ? holdKeyCount_ : commandKeyCount_; }
+    KeyEntry Entry(KeyTable table, uint32_t index) const;
+
+    // The first entry in use with this key and, when given, this modifier
+    // byte: one linear scan that reads only the key of the entries that do
+    // not match.
+    std::optional<KeyEntry> FindFirst(KeyTable table, uint32_t key, std::optional<uint8_t> modifiers) const;
 
     // True when no replacement wrote into the tables since the snapshot was
     // taken: what was read from them belongs to one whole pair.
     bool StillWhole() const;
 
 private:
-    static KeyEntry Load(KeyEntry& entry);
+    KeyEntry* Entries(KeyTable table) const { return table == KeyTable::Hold ? holdKeys_ : commandKeys_; }
 
     HookState& state_;
     uint32_t sequence_;

@@ -14,38 +14,6 @@ bool IsModifierKey(uint32_t virtualKey)
     return virtualKey == kVkShift || virtualKey == kVkControl || virtualKey == kVkMenu;
 }
 
-// The first hold entry for a press: same key, same modifiers.
-std::optional<KeyEntry> FindHoldPress(const TableSnapshot& tables, uint32_t virtualKey, uint8_t modifiers)
-{
-    for (uint32_t i = 0, count = tables.HoldKeyCount(); i < count; ++i) {
-        const KeyEntry entry = tables.HoldKey(i);
-        if (entry.key == virtualKey && entry.fVirt == modifiers)
-            return entry;
-    }
-    return std::nullopt;
-}
-
-std::optional<KeyEntry> FindCommandPress(const TableSnapshot& tables, uint32_t virtualKey, uint8_t modifiers)
-{
-    for (uint32_t i = 0, count = tables.CommandKeyCount(); i < count; ++i) {
-        const KeyEntry entry = tables.CommandKey(i);
-        if (entry.key == virtualKey && entry.fVirt == modifiers)
-            return entry;
-    }
-    return std::nullopt;
-}
-
-// The first hold entry for a release: same key, any modifiers.
-std::optional<KeyEntry> FindHoldRelease(const TableSnapshot& tables, uint32_t virtualKey)
-{
-    for (uint32_t i = 0, count = tables.HoldKeyCount(); i < count; ++i) {
-        const KeyEntry entry = tables.HoldKey(i);
-        if (entry.key == virtualKey)
-            return entry;
-    }
-    return std::nullopt;
-}
-
 void Match(KeystrokeOutcome& outcome, uint16_t command, HotkeyEvent event)
 {
     outcome.matched = true;
@@ -63,7 +31,7 @@ void MatchRelease(HookState& state, uint32_t virtualKey, KeystrokeOutcome& outco
     for (int scan = 0; scan < kMaxTableScans; ++scan) {
         const TableSnapshot tables(state);
         ++outcome.holdKeyScans;
-        const std::optional<KeyEntry> entry = FindHoldRelease(tables, virtualKey);
+        const std::optional<KeyEntry> entry = tables.FindFirst(KeyTable::Hold, virtualKey, std::nullopt);
         if (!tables.StillWhole())
             continue;
         if (!entry)
@@ -87,11 +55,11 @@ void MatchPress(HookState& state, uint32_t virtualKey, uint32_t keystrokeFlags, 
     for (int scan = 0; scan < kMaxTableScans; ++scan) {
         const TableSnapshot tables(state);
         ++outcome.holdKeyScans;
-        const std::optional<KeyEntry> hold = FindHoldPress(tables, virtualKey, modifiers);
+        const std::optional<KeyEntry> hold = tables.FindFirst(KeyTable::Hold, virtualKey, modifiers);
         std::optional<KeyEntry> command;
         if (!hold) {
             ++outcome.commandKeyScans;
-            command = FindCommandPress(tables, virtualKey, modifiers);
+            command = tables.FindFirst(KeyTable::Command, virtualKey, modifiers);
         }
         if (!tables.StillWhole())
             continue;

@@ -35,12 +35,11 @@ keyhook::KeystrokeOutcome ReleaseKey(HookState& state, uint32_t key)
     return keyhook::MatchKeystroke(state, key, ReleaseFlags(false), keys);
 }
 
-std::vector<KeyEntry> Read(const TableSnapshot& tables, bool hold)
+std::vector<KeyEntry> Read(const TableSnapshot& tables, keyhook::KeyTable table)
 {
     std::vector<KeyEntry> entries;
-    const uint32_t count = hold ? tables.HoldKeyCount() : tables.CommandKeyCount();
-    for (uint32_t i = 0; i < count; ++i)
-        entries.push_back(hold ? tables.HoldKey(i) : tables.CommandKey(i));
+    for (uint32_t i = 0; i < tables.Count(table); ++i)
+        entries.push_back(tables.Entry(table, i));
     return entries;
 }
 
@@ -108,7 +107,7 @@ TEST(ReplaceTables, FinishesAReplacementThatStoppedBetweenItsCopies)
 
     {
         const TableSnapshot tables(*state);
-        EXPECT_EQ(second, Read(tables, true)) << "keystrokes read the staged copy meanwhile";
+        EXPECT_EQ(second, Read(tables, keyhook::KeyTable::Hold)) << "keystrokes read the staged copy meanwhile";
         EXPECT_TRUE(tables.StillWhole());
     }
 
@@ -116,8 +115,8 @@ TEST(ReplaceTables, FinishesAReplacementThatStoppedBetweenItsCopies)
     keyhook::ReplaceTables(*state, third, second);
     EXPECT_EQ(0u, state->tableSequence.load() % 2);
     const TableSnapshot tables(*state);
-    EXPECT_EQ(third, Read(tables, false));
-    EXPECT_EQ(second, Read(tables, true));
+    EXPECT_EQ(third, Read(tables, keyhook::KeyTable::Command));
+    EXPECT_EQ(second, Read(tables, keyhook::KeyTable::Hold));
 }
 
 TEST(TableSnapshot, NoticesAReplacementDuringTheScan)
