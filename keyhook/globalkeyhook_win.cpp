@@ -80,10 +80,12 @@ GLOBALKEYHOOK_API int fnSetAccelerator(const ACCEL* commandKeys, int commandKeyC
     if (!lock.Held())
         return kRefused;
     HookState& state = keyhook::SharedState();
-    if (const std::optional<uint16_t> released = keyhook::ReplaceTables(state, commands, holds)) {
+    const std::optional<uint16_t> released = keyhook::ReplaceTables(state, commands, holds);
+    const auto window = static_cast<HWND>(state.targetWindow.load());
+    if (released && window != nullptr) {
         // The held key left the tables: its release is reported now, as
         // the hook could no longer recognise it.
-        ::PostMessageA(static_cast<HWND>(state.targetWindow.load()), state.messageId.load(), *released,
+        ::PostMessageA(window, state.messageId.load(), *released,
                        static_cast<LPARAM>(keyhook::HotkeyEvent::HoldReleased));
     }
     return kDone;

@@ -257,6 +257,25 @@ TEST_F(GlobalKeyHookKeystrokes, CommandKeyPostsItsPressAndLetsTheReleaseGoOn)
     EXPECT_EQ(expected, seen);
 }
 
+TEST_F(GlobalKeyHookKeystrokes, HeldKeyThatLeavesTheTablesIsReportedReleased)
+{
+    const std::vector<std::string> pressed = Play({Down(VK_CONTROL), Down(VK_SHIFT), Down(VK_PRIOR)});
+    const std::vector<std::string> expectedPress = {"down " + Ctrl(), "down " + Shift(), "hook 32910 1"};
+    EXPECT_EQ(expectedPress, pressed);
+    // Written by the hook in the focused process, seen here.
+    EXPECT_EQ(VK_PRIOR, ReadSharedFields().heldKey);
+
+    // Page Up is no zoom key any more: its release is reported now, and the
+    // key itself, released later, goes on like any other.
+    const ACCEL holds[] = {{kCtrlShift, VK_INSERT, kZoomInNear}, {kCtrlShift, VK_END, kZoomInFar}};
+    ASSERT_EQ(0, fnSetAccelerator(nullptr, 0, holds, 2));
+    EXPECT_TRUE(WaitFor([] { return !events.empty() && events.back() == "hook 32910 2"; }, kWaitMs));
+    EXPECT_EQ(0, ReadSharedFields().heldKey);
+    const std::vector<std::string> released = Play({Up(VK_PRIOR), Up(VK_SHIFT), Up(VK_CONTROL)});
+    const std::vector<std::string> expectedRelease = {"up 0x21", "up " + Shift(), "up " + Ctrl()};
+    EXPECT_EQ(expectedRelease, released);
+}
+
 TEST_F(GlobalKeyHookKeystrokes, NothingAfterTheHookIsRemoved)
 {
     ASSERT_EQ(0, fnUnHookGlobalHook());
