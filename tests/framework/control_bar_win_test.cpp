@@ -179,6 +179,52 @@ TEST_F(DockRowTest, BarsDockedAtTheRightOfEachOtherShareTheFirstRow)
     EXPECT_EQ(frame.DockLayout().Placement(&camera).position, a.right - a.left);
 }
 
+// A row that ends beyond a narrowed frame shows its last bars pulled back
+// as far as the bars before them allow; widened again, the frame shows
+// every bar at its own position.
+TEST_F(DockRowTest, BarsBeyondTheFramesEdgeArePulledBackAndKeepTheirPlace)
+{
+    // Wide enough for both bars and a gap between them.
+    ::SetWindowPos(frame.Handle(), nullptr, 0, 0, 1200, 600, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_TRUE(frame.DockControlBar(&aspect, AFX_IDW_DOCKBAR_TOP));
+    frame.RecalcLayout();
+    RECT r = WindowRect(aspect);
+    ::OffsetRect(&r, (r.right - r.left) + 200, 0);  // a gap of 200 pixels before the camera bar
+    ASSERT_TRUE(frame.DockControlBar(&camera, AFX_IDW_DOCKBAR_TOP, &r));
+    frame.RecalcLayout();
+    const RECT wide = InFrame(camera.Handle());
+    const int kept = frame.DockLayout().Placement(&camera).position;
+    ASSERT_EQ(wide.left, kept);
+    const int aspectWidth = InFrame(aspect.Handle()).right;
+    const int cameraWidth = wide.right - wide.left;
+
+    // Narrower than the row with its gap, wider than the two bars.
+    RECT window{};
+    ::GetWindowRect(frame.Handle(), &window);
+    const int border = (window.right - window.left) - Client().right;
+    const int clientWidth = aspectWidth + cameraWidth + 100;
+    ASSERT_LT(clientWidth, wide.right);
+    ::SetWindowPos(frame.Handle(), nullptr, 0, 0, clientWidth + border, window.bottom - window.top,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    frame.RecalcLayout();
+    EXPECT_EQ(InFrame(camera.Handle()).right, Client().right) << "pulled back to end at the frame's edge";
+    EXPECT_EQ(InFrame(aspect.Handle()).left, 0);
+
+    // Narrower than the two bars: they lie side by side from the start.
+    ::SetWindowPos(frame.Handle(), nullptr, 0, 0, aspectWidth + border, window.bottom - window.top,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    frame.RecalcLayout();
+    EXPECT_EQ(InFrame(aspect.Handle()).left, 0);
+    EXPECT_EQ(InFrame(camera.Handle()).left, aspectWidth);
+
+    ::SetWindowPos(frame.Handle(), nullptr, 0, 0, window.right - window.left, window.bottom - window.top,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    frame.RecalcLayout();
+    EXPECT_EQ(frame.DockLayout().Placement(&camera).position, kept);
+    const RECT back = InFrame(camera.Handle());
+    EXPECT_TRUE(::EqualRect(&back, &wide)) << Describe(back) << " instead of " << Describe(wide);
+}
+
 struct RowCase {
     const char* name;
     // Where the second bar is docked, relative to the first bar's window
@@ -711,6 +757,7 @@ TEST_F(BarStateTest, ValuesOfNoLayoutGiveBarsThatStayReachable)
     ::MapWindowPoints(nullptr, frame.Handle(), reinterpret_cast<POINT*>(&bar), 2);
     EXPECT_LT(bar.top, client.bottom);
     EXPECT_GE(bar.left, 0);
+    EXPECT_LE(bar.right, client.right);
     EXPECT_EQ(after[2], before[2]) << "the camera toolbar moved to a dock site that does not exist";
     EXPECT_EQ(after[5], before[5]) << "the sliders moved to a floating point given as text";
 }
