@@ -25,6 +25,10 @@
 namespace {
 
 constexpr int kMissing = INT_MIN;
+// Rows and positions beyond these are no layout a frame ever had; they
+// are taken as the last row and the end of the row.
+constexpr int kMaxRow = 64;
+constexpr int kMaxPosition = 32767;
 
 std::wstring BarSection(const wchar_t* profileName, UINT id)
 {
@@ -108,14 +112,16 @@ void CFrameWnd::LoadBarState(const wchar_t* profileName)
         const std::optional<int> site = ReadInt(*app, section, L"DockSite");
         const std::optional<int> x = ReadInt(*app, section, L"FloatX");
         const std::optional<int> y = ReadInt(*app, section, L"FloatY");
-        if (floating.value_or(0) != 0 && x && y) {
+        // Only a bar that can be docked has a floating window to go into
+        // (the status bar has neither).
+        if (floating.value_or(0) != 0 && x && y && bar->DockStyle() != 0) {
             entry.floating = true;
             entry.floatPoint = OnSomeMonitor(POINT{*x, *y});
         } else if (floating.value_or(0) == 0 && site && dockLayout_->CanDock(bar, static_cast<UINT>(*site))) {
             entry.dock = true;
             entry.site = static_cast<UINT>(*site);
-            entry.row = std::max(0, ReadInt(*app, section, L"Row").value_or(0));
-            entry.position = std::max(0, ReadInt(*app, section, L"Position").value_or(0));
+            entry.row = std::clamp(ReadInt(*app, section, L"Row").value_or(0), 0, kMaxRow);
+            entry.position = std::clamp(ReadInt(*app, section, L"Position").value_or(0), 0, kMaxPosition);
         }
         stored.push_back(entry);
     }

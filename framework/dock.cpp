@@ -565,14 +565,33 @@ RECT CDockLayout::Layout(const RECT& client, bool apply)
             int thickness = 0;
             for (const Item& item : items)
                 thickness = std::max(thickness, static_cast<int>(horizontal ? item.size.cy : item.size.cx));
+            // Along the row: each bar at its position, pushed along past
+            // its neighbour. A bar that then ends beyond the site's far end
+            // is shown pulled back as far as the bars before it allow, so
+            // that it stays in reach; it keeps its position for a larger
+            // frame.
+            std::vector<int> kept(items.size());
+            std::vector<int> shown(items.size());
             int cursor = 0;
-            for (const Item& item : items) {
-                const int length = horizontal ? item.size.cx : item.size.cy;
-                const int position = std::max(item.slot->position, cursor);
-                cursor = position + length;
+            for (size_t i = 0; i < items.size(); ++i) {
+                kept[i] = std::max(items[i].slot->position, cursor);
+                cursor = kept[i] + (horizontal ? items[i].size.cx : items[i].size.cy);
+            }
+            int limit = horizontal ? area.right - area.left : area.bottom - area.top;
+            for (size_t i = items.size(); i-- > 0;) {
+                shown[i] =
+                    std::min(kept[i], limit - static_cast<int>(horizontal ? items[i].size.cx : items[i].size.cy));
+                limit = shown[i];
+            }
+            cursor = 0;
+            for (size_t i = 0; i < items.size(); ++i) {
+                const int length = horizontal ? items[i].size.cx : items[i].size.cy;
+                shown[i] = std::max(shown[i], cursor);
+                cursor = shown[i] + length;
                 if (apply) {
-                    item.slot->position = position;
-                    MoveBar(item.slot->bar->Handle(), BandRect(site, area, depth, depth + thickness, position, length));
+                    items[i].slot->position = kept[i];
+                    MoveBar(items[i].slot->bar->Handle(),
+                            BandRect(site, area, depth, depth + thickness, shown[i], length));
                 }
             }
             bands_[index].push_back({depth, depth + thickness});

@@ -8,7 +8,9 @@
 // edge, rows of the bottom site upwards from the bottom edge, and the rows
 // of the left and right sites (columns, really) inwards from their edges.
 // Inside a row the bars keep their order by position and never overlap: a
-// bar that would overlap its left (upper) neighbour is pushed along.
+// bar that would overlap its left (upper) neighbour is pushed along. Bars
+// that then end beyond the site's far end are shown pulled back as far as
+// the bars before them allow, and keep their positions for a larger frame.
 // Hidden bars keep their row and position but take no room.
 //
 // A floating bar lives in a small tool window (CMiniDockFrame) owned by the

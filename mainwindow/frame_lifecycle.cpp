@@ -8,11 +8,13 @@
 #include "framework/message_box.h"
 #include "mainwindow/main_frame.h"
 #include "mainwindow/view.h"
+#include "mainwindow/window_preset_values.h"
 #include "resources/resource.h"
 
 void COrvelViewerFrm::InitFrame()
 {
     initializing_ = true;
+    startupBuildTried_ = false;
     // 1. The view.
     CCreateContext context;
     context.newViewClass = &CMyView::classCMyView;
@@ -41,10 +43,12 @@ void COrvelViewerFrm::InitFrame()
     // 4. Split screen: no screen magnifier is linked yet; the record says so.
     splitState.processId = ::GetCurrentProcessId();
 
-    // 5. The video. The first evaluation always builds everything: camera,
-    // graph, renderer, geometry, and runs it.
-    if (view)
-        view->VideoControl().ReEvaluate();
+    // 5. The built-in layout, then the last run's. Each load evaluates the
+    // video; the first always builds everything (camera, graph, renderer,
+    // geometry) and runs it, the second rebuilds what the last run's
+    // settings change.
+    LoadWindowPreset(kDefaultWindowPreset, true);
+    LoadWindowPreset(kLastRunWindowPreset, true);
 
     // 6. The one-shot timer that restores the last run's image settings.
     ::SetTimer(Handle(), kStartupTimerId, kStartupTimerMs, nullptr);
@@ -67,6 +71,9 @@ void COrvelViewerFrm::OnClose()
     // Closing is a clean-up: its steps ignore their own results.
     if (view_)
         IgnoreResult(view_->VideoControl().Close(true));
+
+    // 2. The layout of this run, for the next start.
+    SaveWindowPreset(kLastRunWindowPreset);
 
     if (restartPending) {
         restartPending = false;

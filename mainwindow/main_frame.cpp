@@ -101,6 +101,8 @@ const CommandEntry<COrvelViewerFrm> COrvelViewerFrm::kCommands[] = {
     OnCommandRange(ID_VIEW_BAR_ADVANCED_SETTINGS, ID_VIEW_BAR_ADVANCED_SETTINGS, &COrvelViewerFrm::OnBarToggle,
                    &COrvelViewerFrm::OnUpdateBarToggle),
     OnCommand(ID_APP_ABOUT, &COrvelViewerFrm::OnAbout),
+    OnCommandRange(ID_WINDOWPOSITION_LOAD_1, ID_WINDOWPOSITION_SAVE_3, &COrvelViewerFrm::OnWindowPresetCommand),
+    OnCommandRange(ID_WINDOWPOSITION_LOAD_5, ID_WINDOWPOSITION_SAVE_6, &COrvelViewerFrm::OnWindowPresetCommand),
 };
 
 UINT COrvelViewerFrm::HookMessage()

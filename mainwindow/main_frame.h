@@ -64,6 +64,16 @@ public:
     // The message the global keyboard hook posts ("ORSTUDIO").
     static UINT HookMessage();
 
+    //--- Window presets (window_presets_win.cpp)
+    // Applies preset 1 (built in), 2 to 6 or -1 (the last run's); with
+    // `applyVideo` also its acceleration, split position and aspect, and
+    // the video is evaluated again. A preset never saved leaves the
+    // placement and the bars as they are.
+    void LoadWindowPreset(int preset, bool applyVideo);
+    // Stores the window's look and the picture's set-up as preset 2 to 6
+    // or -1; preset 1 is never written.
+    void SaveWindowPreset(int preset);
+
 protected:
     // The frame's class and styles.
     bool PreCreateWindow(CREATESTRUCTW& cs) override;
@@ -105,6 +115,14 @@ private:
 
     void OnAbout();
 
+    // Window presets.
+    void OnWindowPresetCommand(UINT id);
+    void ApplyDefaultWindowLayout();
+    void ApplyStoredWindowLayout(int preset);
+    void ApplyPresetVideo(int preset);
+    // A camera under full control is open (device state 2).
+    bool HasNomadCamera() const;
+
     SettingsRecord& settings_;
     CMyView* view_ = nullptr;
     HICON icon_ = nullptr;
@@ -124,4 +142,7 @@ private:
     // no; until full screen is left this stands in for WS_EX_TOPMOST.
     bool topmostRefused_ = false;
     bool closeAfterInit_ = false;
+    // InitFrame's first preset load tried to build the video; when that
+    // failed (and was reported) the second load does not try it again.
+    bool startupBuildTried_ = false;
 };

@@ -98,7 +98,10 @@ TEST_F(Program, HandSetSettingsSurviveAnExitButNotAVersionChange)
     EXPECT_EQ(next.Close(), 0u);
     for (const wchar_t* name : {L"NoHardwareDeinterlacing", L"NoVideoFilter", L"Diag", L"AcceleratedVideoRenderer"})
         EXPECT_FALSE(ReadDword(L"Settings", name).has_value()) << name;
-    EXPECT_FALSE(KeyExists(L"Frames"));
+    // The hand-set preset went with the old tree; the close then saved
+    // this run's window layout, and nothing else.
+    EXPECT_FALSE(KeyExists(L"Frames\\Pos_001"));
+    EXPECT_EQ(ReadDword(L"Frames\\Pos_-01", L"AspectMode"), std::nullopt);
     EXPECT_EQ(ReadDword(L"Settings", L"Locale"), 1031u);
     EXPECT_EQ(ReadDword(L"", L"Version"), kThisVersion);
 }

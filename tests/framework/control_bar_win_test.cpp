@@ -179,6 +179,52 @@ TEST_F(DockRowTest, BarsDockedAtTheRightOfEachOtherShareTheFirstRow)
     EXPECT_EQ(frame.DockLayout().Placement(&camera).position, a.right - a.left);
 }
 
+// A row that ends beyond a narrowed frame shows its last bars pulled back
+// as far as the bars before them allow; widened again, the frame shows
+// every bar at its own position.
+TEST_F(DockRowTest, BarsBeyondTheFramesEdgeArePulledBackAndKeepTheirPlace)
+{
+    // Wide enough for both bars and a gap between them.
+    ::SetWindowPos(frame.Handle(), nullptr, 0, 0, 1200, 600, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_TRUE(frame.DockControlBar(&aspect, AFX_IDW_DOCKBAR_TOP));
+    frame.RecalcLayout();
+    RECT r = WindowRect(aspect);
+    ::OffsetRect(&r, (r.right - r.left) + 200, 0);  // a gap of 200 pixels before the camera bar
+    ASSERT_TRUE(frame.DockControlBar(&camera, AFX_IDW_DOCKBAR_TOP, &r));
+    frame.RecalcLayout();
+    const RECT wide = InFrame(camera.Handle());
+    const int kept = frame.DockLayout().Placement(&camera).position;
+    ASSERT_EQ(wide.left, kept);
+    const int aspectWidth = InFrame(aspect.Handle()).right;
+    const int cameraWidth = wide.right - wide.left;
+
+    // Narrower than the row with its gap, wider than the two bars.
+    RECT window{};
+    ::GetWindowRect(frame.Handle(), &window);
+    const int border = (window.right - window.left) - Client().right;
+    const int clientWidth = aspectWidth + cameraWidth + 100;
+    ASSERT_LT(clientWidth, wide.right);
+    ::SetWindowPos(frame.Handle(), nullptr, 0, 0, clientWidth + border, window.bottom - window.top,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    frame.RecalcLayout();
+    EXPECT_EQ(InFrame(camera.Handle()).right, Client().right) << "pulled back to end at the frame's edge";
+    EXPECT_EQ(InFrame(aspect.Handle()).left, 0);
+
+    // Narrower than the two bars: they lie side by side from the start.
+    ::SetWindowPos(frame.Handle(), nullptr, 0, 0, aspectWidth + border, window.bottom - window.top,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    frame.RecalcLayout();
+    EXPECT_EQ(InFrame(aspect.Handle()).left, 0);
+    EXPECT_EQ(InFrame(camera.Handle()).left, aspectWidth);
+
+    ::SetWindowPos(frame.Handle(), nullptr, 0, 0, window.right - window.left, window.bottom - window.top,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    frame.RecalcLayout();
+    EXPECT_EQ(frame.DockLayout().Placement(&camera).position, kept);
+    const RECT back = InFrame(camera.Handle());
+    EXPECT_TRUE(::EqualRect(&back, &wide)) << Describe(back) << " instead of " << Describe(wide);
+}
+
 struct RowCase {
     const char* name;
     // Where the second bar is docked, relative to the first bar's window
@@ -668,6 +714,52 @@ TEST_F(BarStateTest, MissingValuesLeaveTheBarsAsTheyAre)
     std::vector<BarPlacement> expected = before;
     expected[2].visible = false;
     EXPECT_EQ(Placements(), expected);
+}
+
+// Values no layout ever had: each bar still lies somewhere a user can reach
+// it, and the status bar stays at the bottom edge.
+TEST_F(BarStateTest, ValuesOfNoLayoutGiveBarsThatStayReachable)
+{
+    ArrangeFirstLayout();
+    const std::wstring root = L"Frames\\Pos_006\\Dock\\Bar";
+    auto write = [&](UINT id, const wchar_t* entry, int value) {
+        return app.WriteProfileInt((root + std::to_wstring(id)).c_str(), entry, value);
+    };
+    // The status bar "floating"; the aspect toolbar docked on a row and at
+    // a position far beyond the frame; the camera toolbar at a dock site
+    // that is none; the sliders' floating point given as text.
+    ASSERT_TRUE(write(AFX_IDW_STATUS_BAR, L"Floating", 1));
+    ASSERT_TRUE(write(AFX_IDW_STATUS_BAR, L"FloatX", 300));
+    ASSERT_TRUE(write(AFX_IDW_STATUS_BAR, L"FloatY", 300));
+    ASSERT_TRUE(write(ID_TEST_TOOLBAR_C, L"Floating", 0));
+    ASSERT_TRUE(write(ID_TEST_TOOLBAR_C, L"DockSite", static_cast<int>(AFX_IDW_DOCKBAR_TOP)));
+    ASSERT_TRUE(write(ID_TEST_TOOLBAR_C, L"Row", 0x7FFFFFFF));
+    ASSERT_TRUE(write(ID_TEST_TOOLBAR_C, L"Position", 0x7FFFFFF0));
+    ASSERT_TRUE(write(ID_TEST_TOOLBAR_A, L"Floating", 0));
+    ASSERT_TRUE(write(ID_TEST_TOOLBAR_A, L"DockSite", 12345));
+    const std::wstring sliders = root + std::to_wstring(ID_TEST_DIALOGBAR);
+    ASSERT_TRUE(app.WriteProfileInt(sliders.c_str(), L"Floating", 1));
+    ASSERT_TRUE(app.WriteProfileStringW(sliders.c_str(), L"FloatX", L"100"));
+    ASSERT_TRUE(app.WriteProfileStringW(sliders.c_str(), L"FloatY", L"100"));
+    const std::vector<BarPlacement> before = Placements();
+
+    frame.LoadBarState(L"Frames\\Pos_006\\Dock");
+    frame.RecalcLayout();
+    const std::vector<BarPlacement> after = Placements();
+    EXPECT_FALSE(after[0].floating) << "the status bar floats";
+    EXPECT_EQ(frame.DockLayout().FloatingWindow(&status), nullptr);
+    EXPECT_EQ(after[1].dockSite, AFX_IDW_DOCKBAR_TOP);
+    // The toolbar sits in a row of its own inside the frame's client area.
+    RECT client{};
+    ::GetClientRect(frame.Handle(), &client);
+    RECT bar{};
+    ::GetWindowRect(aspect.Handle(), &bar);
+    ::MapWindowPoints(nullptr, frame.Handle(), reinterpret_cast<POINT*>(&bar), 2);
+    EXPECT_LT(bar.top, client.bottom);
+    EXPECT_GE(bar.left, 0);
+    EXPECT_LE(bar.right, client.right);
+    EXPECT_EQ(after[2], before[2]) << "the camera toolbar moved to a dock site that does not exist";
+    EXPECT_EQ(after[5], before[5]) << "the sliders moved to a floating point given as text";
 }
 
 }  // namespace

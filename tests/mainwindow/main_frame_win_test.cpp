@@ -12,6 +12,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/control_bar.h"
@@ -753,8 +754,14 @@ protected:
     {
         MainFrame::SetUp();
         ASSERT_NO_FATAL_FAILURE(Start(true));
-        program.SendCommand(ID_VIEW_TOOLBAR_IMAGE_MODES);
-        program.SendCommand(ID_VIEW_BAR_IMAGE_SETTINGS);
+        // The toolbar and the sliders are updated while they are shown;
+        // the window presets may have shown them already.
+        for (const auto& [command, id] : {std::pair<UINT, int>{ID_VIEW_TOOLBAR_IMAGE_MODES, IDW_TOOLBAR_IMAGE_MODES},
+                                          std::pair<UINT, int>{ID_VIEW_BAR_IMAGE_SETTINGS, IDD_IMAGE_SETTINGS}}) {
+            HWND shown = FindDescendant(program.MainWindow(), id);
+            if (!shown || !::IsWindowVisible(shown))
+                program.SendCommand(command);
+        }
         HWND bar = FindDescendant(program.MainWindow(), IDW_TOOLBAR_IMAGE_MODES);
         ASSERT_NE(bar, nullptr);
         toolbar = ::FindWindowExW(bar, nullptr, TOOLBARCLASSNAMEW, nullptr);
