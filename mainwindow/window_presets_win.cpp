@@ -61,11 +61,6 @@ bool IsWindowPreset(int preset)
     return preset == kLastRunWindowPreset || (preset >= 1 && preset <= 6);
 }
 
-Rect ToRect(const RECT& r)
-{
-    return Rect{r.left, r.top, r.right, r.bottom};
-}
-
 Rect Shifted(const RECT& r, LONG dx, LONG dy)
 {
     return Rect{r.left - dx, r.top - dy, r.right - dx, r.bottom - dy};

@@ -336,12 +336,9 @@ TEST_F(WindowPresets, TheBuiltInLayoutWithoutACameraHasOnlyTheAspectToolbar)
     }
 }
 
-TEST_F(WindowPresets, TheBuiltInLayoutWithTheCameraAddsTheCameraBars)
+// The camera's bars of the built-in layout with a Nomad open.
+void ExpectCameraBars(const ProgramUnderTest& program)
 {
-    ASSERT_NO_FATAL_FAILURE(Start(true));
-    Disarrange(program, true);
-    ASSERT_NO_FATAL_FAILURE(Run(ID_WINDOWPOSITION_LOAD_1));
-    ExpectBuiltInWindow(program);
     // Camera and image-modes toolbars follow the aspect toolbar on its row.
     const BarLook aspect = LookOf(program, IDW_TOOLBAR_ASPECT);
     const BarLook camera = LookOf(program, IDW_TOOLBAR_CAMERA);
@@ -363,7 +360,27 @@ TEST_F(WindowPresets, TheBuiltInLayoutWithTheCameraAddsTheCameraBars)
     const RECT view = WindowRect(program.View());
     EXPECT_EQ(view.top, aspect.rect.bottom);
     EXPECT_EQ(view.bottom, LookOf(program, AFX_IDW_STATUS_BAR).rect.top);
+}
+
+TEST_F(WindowPresets, TheBuiltInLayoutWithTheCameraAddsTheCameraBars)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    Disarrange(program, true);
+    ASSERT_NO_FATAL_FAILURE(Run(ID_WINDOWPOSITION_LOAD_1));
+    ExpectBuiltInWindow(program);
+    ExpectCameraBars(program);
     EXPECT_TRUE(VideoFillsTheView()) << "the video fills the view after the layout";
+}
+
+TEST_F(WindowPresets, AFirstStartWithTheCameraShowsTheCameraBars)
+{
+    // No last run to come back to: a new user gets the whole built-in
+    // layout, not the one for a missing camera.
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_TRUE(WaitFor([&] { return LookOf(program, IDD_IMAGE_SETTINGS).floating; }, 15000))
+        << "the camera's bars did not come";
+    ExpectBuiltInWindow(program);
+    ExpectCameraBars(program);
 }
 
 //---------------------------------------------------------------------------
