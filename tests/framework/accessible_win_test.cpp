@@ -14,6 +14,7 @@
 #include "framework/accessible_proxy_win.h"
 #include "framework/accessible_slider_win.h"
 #include "framework/resources.h"
+#include "framework/unique_handle.h"
 #include "tests/framework/bars_fixture.h"
 #include "tests/framework/test_ids.h"
 
@@ -353,6 +354,38 @@ TEST_F(AccessibleSliderTest, WhatTheSliderDoesNotChangeComesFromTheStandardObjec
     HWND window = nullptr;
     EXPECT_EQ(::WindowFromAccessibleObject(object.Get(), &window), S_OK);
     EXPECT_EQ(window, slider);
+}
+
+//---------------------------------------------------------------------------
+// The status bar
+
+TEST_F(AccessibleBarsTest, TheStatusBarIsNamedByItsCaptionOrItsMenuCommandOrItsRole)
+{
+    CStatusBar bar;
+    ASSERT_TRUE(bar.Create(&frame));
+    ComPtr<IAccessible> object = ClientObject(bar.StatusHandle());
+    ASSERT_TRUE(object);
+    EXPECT_EQ(Role(object.Get(), CHILDID_SELF), ROLE_SYSTEM_STATUSBAR);
+
+    // Without caption and menu: the system's name of the role.
+    wchar_t role[64] = L"";
+    ASSERT_GT(::GetRoleTextW(ROLE_SYSTEM_STATUSBAR, role, ARRAYSIZE(role)), 0u);
+    EXPECT_EQ(Name(object.Get(), CHILDID_SELF), role);
+
+    // The frame's menu names the command that shows and hides the bar.
+    UniqueMenu menu(::CreateMenu());
+    ASSERT_TRUE(::AppendMenuW(menu.Get(), MF_STRING, AFX_IDW_STATUS_BAR, L"&Status && info bar\tCtrl+B"));
+    ASSERT_TRUE(::SetMenu(frame.Handle(), menu.Get()));
+    EXPECT_EQ(Name(object.Get(), CHILDID_SELF), L"Status & info bar");
+
+    bar.SetCaption(L"Messages");
+    EXPECT_EQ(Name(object.Get(), CHILDID_SELF), L"Messages");
+    ::SetMenu(frame.Handle(), nullptr);
+
+    // The value is the message the bar shows.
+    EXPECT_EQ(Value(object.Get(), CHILDID_SELF), L"<none>");
+    bar.SetPaneText(0, L"Snapshot saved");
+    EXPECT_EQ(Value(object.Get(), CHILDID_SELF), L"Snapshot saved");
 }
 
 }  // namespace
