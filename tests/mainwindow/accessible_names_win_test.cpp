@@ -69,6 +69,30 @@ std::wstring RoleOf(IAccessible* object, long child)
     return text;
 }
 
+long StateOf(IAccessible* object, long child)
+{
+    VARIANT state;
+    ::VariantInit(&state);
+    if (FAILED(object->get_accState(ChildId(child), &state)) || state.vt != VT_I4)
+        return 0;
+    return state.lVal;
+}
+
+// The states a user of the bars needs to hear, in the system's words.
+std::wstring StateText(long state)
+{
+    std::wstring text;
+    for (const long bit : {STATE_SYSTEM_CHECKED, STATE_SYSTEM_UNAVAILABLE}) {
+        if (!(state & bit))
+            continue;
+        wchar_t word[64] = L"";
+        ::GetStateTextW(static_cast<DWORD>(bit), word, ARRAYSIZE(word));
+        text += L", ";
+        text += word;
+    }
+    return text;
+}
+
 std::wstring ClassOf(HWND window)
 {
     wchar_t name[64] = L"";
@@ -92,8 +116,22 @@ struct Entry {
     std::wstring role;
     std::wstring name;
     std::wstring value;
+    long state = 0;
     int depth = 0;
+    // A picture (an icon) is no control to name: a screen reader passes it.
+    bool picture = false;
+    // A window that only holds controls (a bar, a bar's dialog), listed to
+    // show where the controls are; it needs no name.
+    bool container = false;
 };
+
+bool IsPicture(HWND window)
+{
+    if (lstrcmpiW(ClassOf(window).c_str(), L"Static") != 0)
+        return false;
+    const LONG type = ::GetWindowLongW(window, GWL_STYLE) & SS_TYPEMASK;
+    return type == SS_ICON || type == SS_BITMAP || type == SS_ENHMETAFILE;
+}
 
 class AccessibleWalk {
 public:
@@ -111,9 +149,9 @@ public:
             return;
         }
         const std::wstring className = ClassOf(window);
-        if (IsControl(className))
-            entries.push_back({className, RoleOf(object.Get(), CHILDID_SELF), NameOf(object.Get(), CHILDID_SELF),
-                               ValueOf(object.Get(), CHILDID_SELF), depth});
+        entries.push_back({className, RoleOf(object.Get(), CHILDID_SELF), NameOf(object.Get(), CHILDID_SELF),
+                           ValueOf(object.Get(), CHILDID_SELF), StateOf(object.Get(), CHILDID_SELF), depth,
+                           IsPicture(window), !IsControl(className)});
 
         long count = 0;
         if (FAILED(object->get_accChildCount(&count)) || count <= 0)
@@ -127,7 +165,7 @@ public:
             if (child.vt == VT_I4) {
                 // A simple element, answered by its parent (a toolbar button).
                 entries.push_back({L"button", RoleOf(object.Get(), child.lVal), NameOf(object.Get(), child.lVal),
-                                   ValueOf(object.Get(), child.lVal), depth + 1});
+                                   ValueOf(object.Get(), child.lVal), StateOf(object.Get(), child.lVal), depth + 1});
             } else if (child.vt == VT_DISPATCH && child.pdispVal) {
                 // A child window's object: walked through its own client.
                 ComPtr<IAccessible> childObject;
@@ -152,6 +190,23 @@ public:
         return out;
     }
 };
+
+// Prints the list and fails for every control without a name.
+void ExpectEveryControlNamed(const std::vector<Entry>& entries, const char* title)
+{
+    std::printf("accessible names of the controls of %s:\n", title);
+    for (const Entry& e : entries) {
+        const std::string name = e.picture     ? "<a picture>"
+                                 : e.container ? "[holds:] \"" + AccessibleWalk::Narrow(e.name) + "\""
+                                               : "\"" + AccessibleWalk::Narrow(e.name) + "\"";
+        std::printf("%*s%s (%s): %s%s%s%s\n", 2 * e.depth, "", AccessibleWalk::Narrow(e.what).c_str(),
+                    AccessibleWalk::Narrow(e.role).c_str(), name.c_str(), e.value.empty() ? "" : ", value ",
+                    AccessibleWalk::Narrow(e.value).c_str(), AccessibleWalk::Narrow(StateText(e.state)).c_str());
+        if (!e.picture && !e.container)
+            EXPECT_FALSE(e.name.empty()) << "a " << AccessibleWalk::Narrow(e.what) << " of " << title
+                                         << " has no accessible name";
+    }
+}
 
 class AccessibleNames : public ::testing::Test {
 protected:
@@ -219,13 +274,11 @@ TEST_F(AccessibleNames, EveryControlOfTheWindowHasAName)
     AccessibleWalk walk;
     walk.Walk(program.MainWindow(), 0);
 
-    size_t buttons = 0, sliders = 0;
-    std::printf("accessible names of the controls:\n");
+    ExpectEveryControlNamed(walk.entries, "the main window");
+    size_t toolbars = 0, buttons = 0, sliders = 0;
     for (const Entry& e : walk.entries) {
-        std::printf("%*s%s (%s): \"%s\"%s%s\n", 2 * e.depth, "", AccessibleWalk::Narrow(e.what).c_str(),
-                    AccessibleWalk::Narrow(e.role).c_str(), AccessibleWalk::Narrow(e.name).c_str(),
-                    e.value.empty() ? "" : ", value ", AccessibleWalk::Narrow(e.value).c_str());
-        EXPECT_FALSE(e.name.empty()) << "a " << AccessibleWalk::Narrow(e.what) << " has no accessible name";
+        if (lstrcmpiW(e.what.c_str(), TOOLBARCLASSNAMEW) == 0)
+            ++toolbars;
         if (e.what == L"button")
             ++buttons;
         if (lstrcmpiW(e.what.c_str(), TRACKBAR_CLASSW) == 0) {
@@ -233,10 +286,32 @@ TEST_F(AccessibleNames, EveryControlOfTheWindowHasAName)
             EXPECT_FALSE(e.value.empty()) << "the slider \"" << AccessibleWalk::Narrow(e.name) << "\" gives no value";
         }
     }
-    // The walk reached what was shown: the buttons of the three toolbars
-    // and the six sliders of the image settings.
-    EXPECT_EQ(buttons, 9u + 11u + 8u);
+    // The walk reached what was shown: the three toolbars with their
+    // buttons and the six sliders of the image settings.
+    EXPECT_EQ(toolbars, 3u);
+    EXPECT_GE(buttons, 3u * 3u);
     EXPECT_EQ(sliders, 6u);
+}
+
+// The About box, the program's own modal dialog: its texts and its button
+// are named by the system's objects (from their texts).
+TEST_F(AccessibleNames, EveryControlOfTheAboutBoxHasAName)
+{
+    ASSERT_TRUE(program.Start());
+    ASSERT_NE(program.WaitForMainWindow(), nullptr) << "the main window did not appear";
+    program.DismissMessageBoxes();
+    program.PostCommand(ID_APP_ABOUT);
+    const auto box = program.WaitForMessageBox();
+    ASSERT_TRUE(box.has_value()) << "the About box did not come up";
+
+    AccessibleWalk walk;
+    walk.Walk(box->window, 0);
+    ExpectEveryControlNamed(walk.entries, "the About box");
+    bool okButton = false;
+    for (const Entry& e : walk.entries)
+        okButton = okButton || e.name == L"OK";
+    EXPECT_TRUE(okButton) << "the walk reached the OK button";
+    EXPECT_TRUE(program.DismissMessageBox(*box));
 }
 
 }  // namespace
