@@ -33,19 +33,10 @@ ToolbarAccessible::ToolbarAccessible(CommandText name, CommandText description)
     : name_(std::move(name)), description_(std::move(description))
 {}
 
-std::vector<int> ToolbarAccessible::ButtonIndexes() const
+int ToolbarAccessible::ButtonCount() const
 {
-    std::vector<int> indexes;
     HWND toolbar = Window();
-    if (!toolbar)
-        return indexes;
-    const int count = static_cast<int>(::SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        TBBUTTON button{};
-        if (ButtonAt(i, &button) && !(button.fsStyle & BTNS_SEP))
-            indexes.push_back(i);
-    }
-    return indexes;
+    return toolbar ? static_cast<int>(::SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0)) : 0;
 }
 
 bool ToolbarAccessible::ButtonAt(int index, TBBUTTON* button) const
@@ -60,10 +51,9 @@ int ToolbarAccessible::IndexOf(const VARIANT& child) const
         return kNoChild;
     if (child.lVal == CHILDID_SELF)
         return kSelfIndex;
-    const std::vector<int> indexes = ButtonIndexes();
-    if (child.lVal < 1 || child.lVal > static_cast<long>(indexes.size()))
+    if (child.lVal < 1 || child.lVal > ButtonCount())
         return kNoChild;
-    return indexes[static_cast<size_t>(child.lVal - 1)];
+    return static_cast<int>(child.lVal - 1);
 }
 
 HRESULT ToolbarAccessible::get_accChildCount(long* count)
@@ -72,7 +62,7 @@ HRESULT ToolbarAccessible::get_accChildCount(long* count)
         return E_POINTER;
     if (!Window())
         return RPC_E_DISCONNECTED;
-    *count = static_cast<long>(ButtonIndexes().size());
+    *count = ButtonCount();
     return S_OK;
 }
 
@@ -109,6 +99,8 @@ HRESULT ToolbarAccessible::get_accName(VARIANT child, BSTR* name)
     TBBUTTON button{};
     if (!ButtonAt(index, &button))
         return E_INVALIDARG;
+    if (button.fsStyle & BTNS_SEP)
+        return S_FALSE;
     return ReturnText(name_ ? name_(static_cast<UINT>(button.idCommand)) : std::wstring(), name);
 }
 
@@ -123,7 +115,7 @@ HRESULT ToolbarAccessible::get_accDescription(VARIANT child, BSTR* description)
     TBBUTTON button{};
     if (index == kNoChild || !ButtonAt(index, &button))
         return Window() ? E_INVALIDARG : RPC_E_DISCONNECTED;
-    if (!description_)
+    if (!description_ || (button.fsStyle & BTNS_SEP))
         return S_FALSE;
     const UINT id = static_cast<UINT>(button.idCommand);
     std::wstring text = description_(id);
@@ -138,10 +130,14 @@ HRESULT ToolbarAccessible::get_accRole(VARIANT child, VARIANT* role)
     if (!role)
         return E_POINTER;
     const int index = IndexOf(child);
-    if (index == kNoChild)
+    TBBUTTON button{};
+    if (index == kNoChild || (index != kSelfIndex && !ButtonAt(index, &button)))
         return Window() ? E_INVALIDARG : RPC_E_DISCONNECTED;
     role->vt = VT_I4;
-    role->lVal = index == kSelfIndex ? ROLE_SYSTEM_TOOLBAR : ROLE_SYSTEM_PUSHBUTTON;
+    if (index == kSelfIndex)
+        role->lVal = ROLE_SYSTEM_TOOLBAR;
+    else
+        role->lVal = (button.fsStyle & BTNS_SEP) ? ROLE_SYSTEM_SEPARATOR : ROLE_SYSTEM_PUSHBUTTON;
     return S_OK;
 }
 
@@ -157,14 +153,16 @@ HRESULT ToolbarAccessible::get_accState(VARIANT child, VARIANT* state)
         return Window() ? E_INVALIDARG : RPC_E_DISCONNECTED;
     HWND toolbar = Window();
     long bits = 0;
-    if (!(button.fsState & TBSTATE_ENABLED))
-        bits |= STATE_SYSTEM_UNAVAILABLE;
-    if (button.fsState & TBSTATE_CHECKED)
-        bits |= STATE_SYSTEM_CHECKED;
-    if (button.fsState & TBSTATE_PRESSED)
-        bits |= STATE_SYSTEM_PRESSED;
-    if (static_cast<int>(::SendMessageW(toolbar, TB_GETHOTITEM, 0, 0)) == index)
-        bits |= STATE_SYSTEM_HOTTRACKED;
+    if (!(button.fsStyle & BTNS_SEP)) {
+        if (!(button.fsState & TBSTATE_ENABLED))
+            bits |= STATE_SYSTEM_UNAVAILABLE;
+        if (button.fsState & TBSTATE_CHECKED)
+            bits |= STATE_SYSTEM_CHECKED;
+        if (button.fsState & TBSTATE_PRESSED)
+            bits |= STATE_SYSTEM_PRESSED;
+        if (static_cast<int>(::SendMessageW(toolbar, TB_GETHOTITEM, 0, 0)) == index)
+            bits |= STATE_SYSTEM_HOTTRACKED;
+    }
     if ((button.fsState & TBSTATE_HIDDEN) || !::IsWindowVisible(toolbar)) {
         bits |= STATE_SYSTEM_INVISIBLE;
     } else {
@@ -285,7 +283,7 @@ HRESULT ToolbarAccessible::accNavigate(long direction, VARIANT start, VARIANT* e
     const int index = IndexOf(start);
     if (index == kNoChild)
         return Window() ? E_INVALIDARG : RPC_E_DISCONNECTED;
-    const long count = static_cast<long>(ButtonIndexes().size());
+    const long count = ButtonCount();
     if (index == kSelfIndex) {
         if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD) {
             if (count == 0)
@@ -295,7 +293,7 @@ HRESULT ToolbarAccessible::accNavigate(long direction, VARIANT start, VARIANT* e
         }
         return AccessibleProxy::accNavigate(direction, start, end);
     }
-    // Between the buttons, in button order; the spatial directions follow
+    // Between the children, in button order; the spatial directions follow
     // the order too, as the row or column of the bar does.
     long target = 0;
     switch (direction) {
@@ -337,14 +335,8 @@ HRESULT ToolbarAccessible::accHitTest(long x, long y, VARIANT* child)
     POINT client = screen;
     ::ScreenToClient(toolbar, &client);
     const int hit = static_cast<int>(::SendMessageW(toolbar, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&client)));
-    const std::vector<int> indexes = ButtonIndexes();
-    for (size_t i = 0; i < indexes.size(); ++i) {
-        if (indexes[i] == hit) {
-            SetChildId(child, static_cast<long>(i + 1));
-            return S_OK;
-        }
-    }
-    SetChildId(child, CHILDID_SELF);
+    // A negative answer: on a separator or between buttons.
+    SetChildId(child, hit >= 0 && hit < ButtonCount() ? hit + 1 : CHILDID_SELF);
     return S_OK;
 }
 
@@ -356,7 +348,7 @@ HRESULT ToolbarAccessible::accDoDefaultAction(VARIANT child)
     TBBUTTON button{};
     if (index == kNoChild || !ButtonAt(index, &button))
         return Window() ? E_INVALIDARG : RPC_E_DISCONNECTED;
-    if (!(button.fsState & TBSTATE_ENABLED) || (button.fsState & TBSTATE_HIDDEN))
+    if ((button.fsStyle & BTNS_SEP) || !(button.fsState & TBSTATE_ENABLED) || (button.fsState & TBSTATE_HIDDEN))
         return DISP_E_MEMBERNOTFOUND;
     // Posted, as a click would arrive: the caller (a screen reader in
     // another process) must not wait for what the command does.

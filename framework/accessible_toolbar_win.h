@@ -1,8 +1,11 @@
 // The accessible object of a toolbar control whose buttons show only
-// images: each command button is a child (child ids 1..n in button order,
-// separators left out) named from its command's tooltip, described by its
-// status-bar prompt, with the role of a push button and the states checked,
-// pressed and unavailable as the button is.
+// images: each button is a child named from its command's tooltip,
+// described by its status-bar prompt, with the role of a push button and
+// the states checked, pressed and unavailable as the button is. The child
+// ids are the control's own, button index + 1 with the separators counted
+// (children without a name, in the role of a separator): the control
+// reports its state changes under these ids, so a screen reader that hears
+// of a change asks about the right button.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +13,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "framework/accessible_proxy_win.h"
 
@@ -40,8 +42,8 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
 
 private:
-    // The control's indexes of its command buttons, in order.
-    std::vector<int> ButtonIndexes() const;
+    // The control's number of buttons, separators included.
+    int ButtonCount() const;
     // The control's index of child `child`: -1 for the toolbar itself, -2
     // for an id that names no child (or a disconnected object).
     int IndexOf(const VARIANT& child) const;

@@ -154,14 +154,14 @@ TEST_F(AccessibleToolbarTest, TheToolbarIsNamedByItsBarAndHasOneChildPerButton)
     EXPECT_EQ(Role(object.Get(), CHILDID_SELF), ROLE_SYSTEM_TOOLBAR);
     long count = 0;
     ASSERT_EQ(object->get_accChildCount(&count), S_OK);
-    EXPECT_EQ(count, 4) << "separators are no children";
+    EXPECT_EQ(count, 6) << "the separators count, as in the control's own events";
 
     // AccessibleChildren is how a screen reader walks them: the buttons are
     // simple elements, answered by the toolbar under child ids.
     VARIANT children[8];
     LONG got = 0;
     ASSERT_TRUE(SUCCEEDED(::AccessibleChildren(object.Get(), 0, ARRAYSIZE(children), children, &got)));
-    ASSERT_EQ(got, 4);
+    ASSERT_EQ(got, 6);
     for (LONG i = 0; i < got; ++i) {
         EXPECT_EQ(children[i].vt, VT_I4) << "child " << i;
         EXPECT_EQ(children[i].lVal, i + 1) << "child " << i;
@@ -170,7 +170,7 @@ TEST_F(AccessibleToolbarTest, TheToolbarIsNamedByItsBarAndHasOneChildPerButton)
     IDispatch* dispatch = reinterpret_cast<IDispatch*>(1);
     EXPECT_EQ(object->get_accChild(ChildId(1), &dispatch), S_FALSE);
     EXPECT_EQ(dispatch, nullptr);
-    EXPECT_EQ(object->get_accChild(ChildId(5), &dispatch), E_INVALIDARG);
+    EXPECT_EQ(object->get_accChild(ChildId(7), &dispatch), E_INVALIDARG);
     BSTR text = nullptr;
     EXPECT_EQ(object->get_accName(ChildId(0x7fff), &text), E_INVALIDARG);
 }
@@ -185,9 +185,9 @@ TEST_F(AccessibleToolbarTest, EachButtonIsAPushButtonNamedByItsTooltipWithItsSta
     };
     const Case cases[] = {
         {1, L"First button", L"Press the first", 0},
-        {2, L"Second button", L"<none>", STATE_SYSTEM_CHECKED},
-        {3, L"Third button", L"Third prompt", STATE_SYSTEM_UNAVAILABLE},
-        {4, L"Fourth button", L"<none>", STATE_SYSTEM_UNAVAILABLE},
+        {3, L"Second button", L"<none>", STATE_SYSTEM_CHECKED},
+        {4, L"Third button", L"Third prompt", STATE_SYSTEM_UNAVAILABLE},
+        {6, L"Fourth button", L"<none>", STATE_SYSTEM_UNAVAILABLE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.child);
@@ -201,17 +201,26 @@ TEST_F(AccessibleToolbarTest, EachButtonIsAPushButtonNamedByItsTooltipWithItsSta
         EXPECT_EQ((state & STATE_SYSTEM_INVISIBLE) != 0, !::IsWindowVisible(bar.ToolBarHandle()));
     }
 
+    // The separators are there without a name or a state of their own.
+    for (long separator : {2L, 5L}) {
+        SCOPED_TRACE(separator);
+        EXPECT_EQ(Role(object.Get(), separator), ROLE_SYSTEM_SEPARATOR);
+        EXPECT_EQ(Name(object.Get(), separator), L"<none>");
+        EXPECT_EQ(State(object.Get(), separator) & (STATE_SYSTEM_CHECKED | STATE_SYSTEM_UNAVAILABLE), 0);
+        EXPECT_EQ(object->accDoDefaultAction(ChildId(separator)), DISP_E_MEMBERNOTFOUND);
+    }
+
     // The state follows the update handlers.
     frame.commands[ID_TEST_SECOND] = {false, 0};
     frame.commands[ID_TEST_THIRD] = {true, 1};
     Idle();
-    EXPECT_EQ(State(object.Get(), 2) & (STATE_SYSTEM_CHECKED | STATE_SYSTEM_UNAVAILABLE), STATE_SYSTEM_UNAVAILABLE);
-    EXPECT_EQ(State(object.Get(), 3) & (STATE_SYSTEM_CHECKED | STATE_SYSTEM_UNAVAILABLE), STATE_SYSTEM_CHECKED);
+    EXPECT_EQ(State(object.Get(), 3) & (STATE_SYSTEM_CHECKED | STATE_SYSTEM_UNAVAILABLE), STATE_SYSTEM_UNAVAILABLE);
+    EXPECT_EQ(State(object.Get(), 4) & (STATE_SYSTEM_CHECKED | STATE_SYSTEM_UNAVAILABLE), STATE_SYSTEM_CHECKED);
 }
 
 TEST_F(AccessibleToolbarTest, LocationHitTestAndNavigationAgreeWithTheButtons)
 {
-    for (long child = 1; child <= 4; ++child) {
+    for (long child : {1L, 3L, 4L, 6L}) {
         SCOPED_TRACE(child);
         long left = 0, top = 0, width = 0, height = 0;
         ASSERT_EQ(object->accLocation(&left, &top, &width, &height, ChildId(child)), S_OK);
@@ -230,15 +239,15 @@ TEST_F(AccessibleToolbarTest, LocationHitTestAndNavigationAgreeWithTheButtons)
     ASSERT_EQ(object->accNavigate(NAVDIR_NEXT, ChildId(1), &end), S_OK);
     EXPECT_EQ(end.lVal, 2);
     ASSERT_EQ(object->accNavigate(NAVDIR_LASTCHILD, ChildId(CHILDID_SELF), &end), S_OK);
-    EXPECT_EQ(end.lVal, 4);
-    EXPECT_EQ(object->accNavigate(NAVDIR_NEXT, ChildId(4), &end), S_FALSE);
+    EXPECT_EQ(end.lVal, 6);
+    EXPECT_EQ(object->accNavigate(NAVDIR_NEXT, ChildId(6), &end), S_FALSE);
     EXPECT_EQ(end.vt, VT_EMPTY);
 }
 
 TEST_F(AccessibleToolbarTest, TheDefaultActionOfAnEnabledButtonRunsItsCommand)
 {
     EXPECT_EQ(object->accDoDefaultAction(ChildId(1)), S_OK);
-    EXPECT_EQ(object->accDoDefaultAction(ChildId(3)), DISP_E_MEMBERNOTFOUND) << "greyed";
+    EXPECT_EQ(object->accDoDefaultAction(ChildId(4)), DISP_E_MEMBERNOTFOUND) << "greyed";
     Pump();
     EXPECT_EQ(frame.executed, std::vector<UINT>{ID_TEST_FIRST});
 }
@@ -267,6 +276,8 @@ TEST_F(AccessibleBarsTest, EveryButtonOfTheProgramsToolbarsHasAName)
         EXPECT_GT(count, 0);
         std::printf("toolbar %u:", resource);
         for (long child = 1; child <= count; ++child) {
+            if (Role(object.Get(), child) == ROLE_SYSTEM_SEPARATOR)
+                continue;
             const std::wstring name = Name(object.Get(), child);
             std::printf(" [%s]", Narrow(name).c_str());
             EXPECT_FALSE(name.empty() || name[0] == L'<') << "toolbar " << resource << " child " << child;

@@ -58,14 +58,22 @@ std::wstring ValueOf(IAccessible* object, long child)
     return value;
 }
 
-std::wstring RoleOf(IAccessible* object, long child)
+long RoleIdOf(IAccessible* object, long child)
 {
     VARIANT role;
     ::VariantInit(&role);
     if (FAILED(object->get_accRole(ChildId(child), &role)) || role.vt != VT_I4)
+        return -1;
+    return role.lVal;
+}
+
+std::wstring RoleOf(IAccessible* object, long child)
+{
+    const long role = RoleIdOf(object, child);
+    if (role < 0)
         return L"?";
     wchar_t text[64] = L"";
-    ::GetRoleTextW(static_cast<DWORD>(role.lVal), text, ARRAYSIZE(text));
+    ::GetRoleTextW(static_cast<DWORD>(role), text, ARRAYSIZE(text));
     return text;
 }
 
@@ -120,8 +128,9 @@ struct Entry {
     int depth = 0;
     // A picture (an icon) is no control to name: a screen reader passes it.
     bool picture = false;
-    // A window that only holds controls (a bar, a bar's dialog), listed to
-    // show where the controls are; it needs no name.
+    // A window that only holds controls (a bar, a bar's dialog), or a part
+    // of a control, listed to show where the controls are; it needs no
+    // name.
     bool container = false;
 };
 
@@ -163,9 +172,15 @@ public:
         for (LONG i = 0; i < got; ++i) {
             VARIANT& child = children[static_cast<size_t>(i)];
             if (child.vt == VT_I4) {
-                // A simple element, answered by its parent (a toolbar button).
-                entries.push_back({L"button", RoleOf(object.Get(), child.lVal), NameOf(object.Get(), child.lVal),
-                                   ValueOf(object.Get(), child.lVal), StateOf(object.Get(), child.lVal), depth + 1});
+                // A simple element, answered by its parent: a toolbar's
+                // button (or separator, which is no control), a part of
+                // some other control (a pane of a status bar).
+                const long role = RoleIdOf(object.Get(), child.lVal);
+                if (role != ROLE_SYSTEM_SEPARATOR)
+                    entries.push_back({role == ROLE_SYSTEM_PUSHBUTTON ? L"button" : L"part",
+                                       RoleOf(object.Get(), child.lVal), NameOf(object.Get(), child.lVal),
+                                       ValueOf(object.Get(), child.lVal), StateOf(object.Get(), child.lVal), depth + 1,
+                                       false, role != ROLE_SYSTEM_PUSHBUTTON});
             } else if (child.vt == VT_DISPATCH && child.pdispVal) {
                 // A child window's object: walked through its own client.
                 ComPtr<IAccessible> childObject;
