@@ -6,6 +6,7 @@
 #include <string>
 
 #include "camera/camera_commands_win.h"
+#include "framework/accessible_slider_win.h"
 
 //---------------------------------------------------------------------------
 // Slider bars
@@ -85,6 +86,10 @@ void CMyDialogBarVideoSliders::AddValueDisplays()
     }
     // Subclassed once the vector no longer moves: the property points into it.
     for (SliderParts& p : parts_) {
+        // A trackbar's own accessible object knows no label; ours speaks
+        // the label's text. Installed first, so that it stays below our
+        // subclass and outlasts its removal.
+        InstallSliderAccessible(p.slider, p.label);
         ::SetPropW(p.slider, kPartsProperty, reinterpret_cast<HANDLE>(&p));
         p.sliderProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
             p.slider, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CMyDialogBarVideoSliders::SliderProc)));

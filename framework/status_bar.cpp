@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/accessible_status_bar_win.h"
 #include "framework/resources.h"
 #include "framework/screen_dpi.h"
 #include "framework/unique_handle.h"
@@ -47,6 +48,8 @@ bool CStatusBar::Create(CFrameWnd* frame, DWORD style, UINT id)
         0, Handle(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
     if (!status_)
         return false;
+    // The control has no text: a screen reader hears the bar by its name.
+    InstallStatusBarAccessible(status_);
     const UINT message = ID_SEPARATOR;
     return SetIndicators(&message, 1);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/accessible_toolbar_win.h"
 #include "framework/frame_wnd.h"
 #include "framework/resources.h"
 #include "framework/screen_dpi.h"
@@ -151,6 +152,11 @@ bool CToolBar::CreateEx(CFrameWnd* frame, DWORD ctrlStyle, DWORD style, const RE
     if (!toolbar_)
         return false;
     ::SendMessageW(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    // The buttons show only images: a screen reader hears each by its
+    // tooltip. Without the object the bar still works, only less well told.
+    auto* accessible = new ToolbarAccessible(&LoadCommandTip, &LoadCommandPrompt);
+    InstallAccessible(toolbar_, accessible);
+    accessible->Release();
     return true;
 }
 

@@ -12,3 +12,12 @@ orvel_add_gtest(mainwindow_window_presets_win_tests
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
              FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
 add_dependencies(mainwindow_window_presets_win_tests OrvelStudio)
+
+# The accessible names of the real program's controls, read from this
+# process as a screen reader reads them.
+orvel_add_gtest(mainwindow_accessible_win_tests
+  SOURCES accessible_names_win_test.cpp
+  LIBS orvel_program_driver oleacc ole32 oleaut32 uuid comctl32
+  PROPERTIES ${ORVEL_PROGRAM_LOCK}
+             FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
+add_dependencies(mainwindow_accessible_win_tests OrvelStudio)
