@@ -27,6 +27,11 @@ if [ "$headless" -eq 0 ]; then
 fi
 
 shot="$ORVEL_ROOT/build/screenshot.png"
+# Wine on a virtual display leaves the accelerated renderers' video window
+# (an OpenGL child window) blank, so this prefix's last-run window settings
+# say "video acceleration off": the classic renderer draws with GDI and the
+# picture shows from the first frame.
+orvel_store_acceleration_off
 orvel_log "starting Orvel Studio on the virtual display $DISPLAY"
 # The Wine desktop draws frames and title bars as Windows does.
 wine explorer /desktop=OrvelStudio,1280x1024 "$build/bin/OrvelStudio.exe" >/dev/null 2>&1 </dev/null &
@@ -39,12 +44,6 @@ if ! xdotool search --name '^Orvel Studio$' >/dev/null 2>&1; then
   exit 1
 fi
 sleep 3
-# Wine on a virtual display leaves the accelerated renderers' video window
-# (an OpenGL child window) blank; the classic renderer draws with GDI and
-# shows the picture. So the screenshot is taken with "Video acceleration"
-# switched off, as a user of this set-up would do.
-orvel_log "switching video acceleration off for the screenshot"
-wine explorer /desktop=OrvelStudio,1280x1024 "$build/bin/send-command.exe" 140 >/dev/null 2>&1 </dev/null || true
 # Give the picture a moment to arrive before the screenshot.
 sleep "${ORVEL_SCREENSHOT_DELAY:-5}"
 import -window root "$shot"

@@ -145,6 +145,26 @@ orvel_check_direct3d() {
   return 1
 }
 
+# The program's settings in the prefix say that the last run had video
+# acceleration off (window settings of the last run, "Frames\Pos_-01").
+# Settings of another program version would be wiped at the program's
+# start, so they are replaced by the version's own first.
+orvel_store_acceleration_off() {
+  local key='HKCU\Software\Orvel\Orvel Studio' version major minor build revision
+  major=$(sed -n 's/^set(ORVEL_FILE_VERSION_MAJOR \([0-9]*\))/\1/p' "$ORVEL_ROOT/CMakeLists.txt")
+  minor=$(sed -n 's/^set(ORVEL_FILE_VERSION_MINOR \([0-9]*\))/\1/p' "$ORVEL_ROOT/CMakeLists.txt")
+  build=$(sed -n 's/^set(ORVEL_FILE_VERSION_BUILD \([0-9]*\))/\1/p' "$ORVEL_ROOT/CMakeLists.txt")
+  revision=$(sed -n 's/^set(ORVEL_FILE_VERSION_REVISION \([0-9]*\))/\1/p' "$ORVEL_ROOT/CMakeLists.txt")
+  version=$(( ((major & 255) << 24) | ((minor & 255) << 16) | ((build & 255) << 8) | (revision & 255) ))
+  local stored
+  stored=$(wine reg query "$key" /v Version 2>/dev/null </dev/null | tr -d '\r' | awk '/Version/ {print $3}')
+  if [ -z "$stored" ] || [ $((stored)) -ne "$version" ]; then
+    wine reg delete "$key" /f >/dev/null 2>&1 </dev/null || true
+    wine reg add "$key" /v Version /t REG_DWORD /d "$version" /f >/dev/null 2>&1 </dev/null
+  fi
+  wine reg add "$key\\Frames\\Pos_-01" /v VideoAcceleration /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
+}
+
 # Registers the COM servers of a build in its prefix.
 orvel_register_servers() {
   local build=$1 dll
