@@ -68,6 +68,9 @@ void COrvelViewerFrm::OnClose()
     if (view_)
         IgnoreResult(view_->VideoControl().Close(true));
 
+    // The keyboard hook, the system hot keys and the global table.
+    hotkeys_.TearDown();
+
     if (restartPending) {
         restartPending = false;
         InitFrame();

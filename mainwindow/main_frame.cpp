@@ -101,6 +101,10 @@ const CommandEntry<COrvelViewerFrm> COrvelViewerFrm::kCommands[] = {
     OnCommandRange(ID_VIEW_BAR_ADVANCED_SETTINGS, ID_VIEW_BAR_ADVANCED_SETTINGS, &COrvelViewerFrm::OnBarToggle,
                    &COrvelViewerFrm::OnUpdateBarToggle),
     OnCommand(ID_APP_ABOUT, &COrvelViewerFrm::OnAbout),
+    OnCommand(ID_SETTINGS_HOTKEYS, &COrvelViewerFrm::OnHotkeys),
+    OnCommand(ID_ACTIVATE_APPLICATION, &COrvelViewerFrm::OnActivateApplication),
+    OnCommand(ID_ACTIVATEANDSHOW_APPLICATION, &COrvelViewerFrm::OnActivateAndShowApplication),
+    OnCommand(ID_ACTIVATEANDMINIMIZE_APPLICATION, &COrvelViewerFrm::OnActivateAndMinimizeApplication),
 };
 
 UINT COrvelViewerFrm::HookMessage()
@@ -133,9 +137,12 @@ int COrvelViewerFrm::OnCreate(CREATESTRUCTW* cs)
         return -1;
     ::SetMenu(Handle(), menu_.Get());
     HookMessage();
+    SetUpHotkeys();
 
     if (!CreateBars())
         return -1;
+    if (const auto note = hotkeys_.TakeStartupNote())
+        SetMessageText(*note);
     return 0;
 }
 
@@ -232,6 +239,10 @@ bool COrvelViewerFrm::IsTopmost() const
 
 bool COrvelViewerFrm::PreTranslateMessage(MSG* msg)
 {
+    // The zoom keys are held, not pressed: they come before the
+    // accelerators, which would only see the press.
+    if (hotkeys_.TranslateZoomKeys(*msg))
+        return true;
     // The accelerators come first, so that a command that has Esc as its
     // hotkey keeps it.
     if (CFrameWnd::PreTranslateMessage(msg))
@@ -457,6 +468,13 @@ LRESULT COrvelViewerFrm::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         break;
     case WM_QUERYDRAGICON:
         return reinterpret_cast<LRESULT>(icon_);
+    case WM_HOTKEY:
+        hotkeys_.OnHotkey(wParam);
+        return 0;
+    case WM_INITMENUPOPUP:
+        // Each item shows its command's hotkey as it is now.
+        hotkeys_.DecorateMenu(reinterpret_cast<HMENU>(wParam));
+        break;
     case WM_DESTROY:
         // The menu object goes with the frame; the window must not destroy
         // it a second time.
