@@ -6,9 +6,13 @@
 // press and release).
 //
 // Every export answers 0 for success and -1 for a refusal, which leaves the
-// state as it was. The posted message carries the key's command in wParam
-// and in lParam 0 (a command key was pressed), 1 (a hold key was pressed)
-// or 2 (that hold key was released).
+// state as it was. Calls from several processes are serialised; one that
+// cannot get its turn within 5 seconds (another process stopped inside an
+// export) is refused too. The hook itself never waits.
+//
+// The posted message carries the key's command in wParam and in lParam 0 (a
+// command key was pressed), 1 (a hold key was pressed) or 2 (that hold key
+// was released).
 #pragma once
 
 #include <windows.h>
@@ -23,8 +27,10 @@
 GLOBALKEYHOOK_API int fnInitGlobalHook(HWND window, UINT message);
 // -1 when nothing is registered or the hook is still installed.
 GLOBALKEYHOOK_API int fnUnInitGlobalHook();
-// Replaces both tables (at most 100 entries each; more are cut). A
-// keystroke never sees a table half copied.
+// Replaces both tables (at most 100 entries each; more are cut; a null
+// array or a count below 1 gives an empty table), in any state. A keystroke
+// never sees a table half copied. When the hold key that is down has no
+// entry in the new hold table, its release (lParam 2) is posted at once.
 GLOBALKEYHOOK_API int fnSetAccelerator(const ACCEL* commandKeys, int commandKeyCount, const ACCEL* holdKeys,
                                        int holdKeyCount);
 // -1 without a window and message, or when the hook is installed already.
