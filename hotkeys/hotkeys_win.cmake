@@ -10,3 +10,8 @@ if(TARGET OrvelStudio)
     ${CMAKE_CURRENT_LIST_DIR}/shortcut_dialogs_win.cpp)
   target_link_libraries(OrvelStudio PRIVATE orvel_hotkey_tables comctl32)
 endif()
+
+# The keyboard hook library goes beside the program, where it loads it from.
+if(TARGET OrvelStudio AND EXISTS ${PROJECT_SOURCE_DIR}/keyhook/CMakeLists.txt)
+  add_dependencies(OrvelStudio globalkeyhook)
+endif()

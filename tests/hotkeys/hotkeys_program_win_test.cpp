@@ -683,11 +683,18 @@ TEST_F(Hotkeys, AGlobalHotkeyAnotherProgramHoldsIsMarkedInTheListAndKeptAsSet)
 
 TEST_F(Hotkeys, WithoutTheHookLibraryTheStatusBarSaysSoAndTheSystemHotkeysStillWork)
 {
-    const std::wstring library = BesideTestExecutable(L"globalkeyhook.dll");
-    const std::wstring parked = library + L".parked";
-    const bool hadLibrary = ::MoveFileW(library.c_str(), parked.c_str()) != FALSE;
-    ASSERT_NO_FATAL_FAILURE(Start());
-    HWND bar = FindDescendant(program.MainWindow(), 0xE801);
+    // A copy of the program in a folder of its own, without the library
+    // beside it.
+    const std::wstring folder = BesideTestExecutable(L"without-keyhook");
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring copy = folder + L"\\" + kProgramFile;
+    ASSERT_TRUE(::CopyFileW(BesideTestExecutable(kProgramFile).c_str(), copy.c_str(), FALSE));
+    ASSERT_EQ(::GetFileAttributesW((folder + L"\\globalkeyhook.dll").c_str()), INVALID_FILE_ATTRIBUTES);
+    ProgramUnderTest alone(copy);
+    ASSERT_TRUE(alone.Start());
+    ASSERT_NE(alone.WaitForMainWindow(), nullptr);
+    alone.DismissMessageBoxes();
+    HWND bar = FindDescendant(alone.MainWindow(), 0xE801);
     ASSERT_NE(bar, nullptr);
     HWND status = ::FindWindowExW(bar, nullptr, STATUSCLASSNAMEW, nullptr);
     ASSERT_NE(status, nullptr);
@@ -696,10 +703,86 @@ TEST_F(Hotkeys, WithoutTheHookLibraryTheStatusBarSaysSoAndTheSystemHotkeysStillW
     OtherProgramWindow other;
     ASSERT_TRUE(BringToFront(other.Handle()));
     Chord({VK_CONTROL, VK_SHIFT, 'X'});
-    EXPECT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == program.MainWindow(); }, kSettleMs));
-    program.Close();
-    if (hadLibrary)
-        ::MoveFileW(parked.c_str(), library.c_str());
+    EXPECT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == alone.MainWindow(); }, kSettleMs))
+        << "the system's hot keys work without the library";
+    EXPECT_TRUE(alone.Close().has_value());
+}
+
+TEST_F(Hotkeys, WithTheHookLibraryTheStatusBarHasNoNote)
+{
+    ASSERT_NE(::GetFileAttributesW(BesideTestExecutable(L"globalkeyhook.dll").c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    HWND status = ::FindWindowExW(FindDescendant(program.MainWindow(), 0xE801), nullptr, STATUSCLASSNAMEW, nullptr);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(TextOf(status), L"");
+}
+
+//---------------------------------------------------------------------------
+// The global zoom keys, through the keyboard hook
+
+TEST_F(Hotkeys, CtrlShiftPageUpHeldInAnotherProgramZoomsUntilPageUpIsLetGo)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    OtherProgramWindow other;
+    ASSERT_TRUE(BringToFront(other.Handle()));
+    KeyInput(VK_CONTROL, false);
+    KeyInput(VK_SHIFT, false);
+    KeyInput(VK_PRIOR, false);
+    EXPECT_TRUE(WaitFor([] { return LastWordHas(kZoomInFarMask); }, kSettleMs)) << "the press zooms in (far)";
+    // Auto-repeats go on to the program in front.
+    KeyInput(VK_PRIOR, false);
+    KeyInput(VK_PRIOR, false);
+    Pause(300);
+    EXPECT_TRUE(LastWordHas(kZoomInFarMask)) << "the zoom goes on";
+    // Ctrl and Shift first, then Page Up: the release still stops it.
+    KeyInput(VK_SHIFT, true);
+    KeyInput(VK_CONTROL, true);
+    Pause(200);
+    EXPECT_TRUE(LastWordHas(kZoomInFarMask));
+    KeyInput(VK_PRIOR, true);
+    EXPECT_TRUE(WaitFor([] { return LastWordHasNone(kZoomInFarMask); }, kSettleMs)) << "the release stops it";
+    Pause(300);
+    EXPECT_EQ(::GetForegroundWindow(), other.Handle()) << "the focus stays where it was";
+    EXPECT_EQ(other.Repeats(VK_PRIOR), 2) << "the auto-repeats reach the other program";
+    EXPECT_EQ(other.Count(WM_KEYDOWN, VK_PRIOR), 2) << "the first press does not";
+    EXPECT_EQ(other.Count(WM_KEYUP, VK_PRIOR), 0) << "nor the release";
+}
+
+TEST_F(Hotkeys, WhileAHotkeyIsEditedTheGlobalKeysCanBeTypedAndAfterwardsWorkAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    HWND editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    HWND change = EditRow(editor, L"Zoom in (far)");
+    ASSERT_NE(change, nullptr);
+    HWND global = ::GetDlgItem(change, IDC_HOTKEY_GLOBAL);
+    ClickWindow(global);
+    Chord({VK_CONTROL, VK_SHIFT, 'X'});
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return TextOf(global) == Combination({VK_CONTROL, VK_SHIFT, 'X'});
+        },
+        kSettleMs))
+        << "the activation key reaches the field: " << Narrow(TextOf(global));
+    EXPECT_TRUE(::IsWindowVisible(change));
+    // Cancel keeps the row and gives the global keys back.
+    ASSERT_TRUE(ClosedWith(change, IDCANCEL));
+    ASSERT_TRUE(ClosedWith(editor, IDCANCEL));
+    EXPECT_FALSE(KeyExists(L"GlobalAccelerators"));
+
+    OtherProgramWindow other;
+    ASSERT_TRUE(BringToFront(other.Handle()));
+    KeyInput(VK_CONTROL, false);
+    KeyInput(VK_SHIFT, false);
+    KeyInput(VK_PRIOR, false);
+    EXPECT_TRUE(WaitFor([] { return LastWordHas(kZoomInFarMask); }, kSettleMs)) << "the hook is back";
+    KeyInput(VK_PRIOR, true);
+    KeyInput(VK_SHIFT, true);
+    KeyInput(VK_CONTROL, true);
+    EXPECT_TRUE(WaitFor([] { return LastWordHasNone(kZoomInFarMask); }, kSettleMs));
+    Chord({VK_CONTROL, VK_SHIFT, 'X'});
+    EXPECT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == program.MainWindow(); }, kSettleMs))
+        << "the system's hot keys are back";
 }
 
 //---------------------------------------------------------------------------
