@@ -39,10 +39,45 @@ LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
     return ::DefSubclassProc(list, message, wParam, lParam);
 }
 
+int ColumnWidth(HWND list, int column)
+{
+    return static_cast<int>(::SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+}
+
+// The width a column needs for its header text.
+int HeaderWidth(HWND list, int column)
+{
+    wchar_t text[128] = L"";
+    LVCOLUMNW info{};
+    info.mask = LVCF_TEXT;
+    info.pszText = text;
+    info.cchTextMax = ARRAYSIZE(text);
+    ::SendMessageW(list, LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&info));
+    const int margin = 16;
+    return static_cast<int>(::SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text))) + margin;
+}
+
+// The hotkey columns as wide as their texts and headers; the description
+// takes what is left of the list's width (long descriptions end in an
+// ellipsis rather than push the hotkeys out of sight).
 void AutoSizeColumns(HWND list)
 {
-    for (int column = 0; column < 3; ++column)
-        ::SendMessageW(list, LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE_USEHEADER);
+    int hotkeyColumns = 0;
+    for (int column = 1; column < 3; ++column) {
+        ::SendMessageW(list, LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE);
+        const int content = ColumnWidth(list, column);
+        const int header = HeaderWidth(list, column);
+        const int width = content > header ? content : header;
+        ::SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width);
+        hotkeyColumns += width;
+    }
+    ::SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE_USEHEADER);
+    RECT client{};
+    ::GetClientRect(list, &client);
+    const int room = client.right - hotkeyColumns - ::GetSystemMetrics(SM_CXVSCROLL);
+    const int minimum = 80;
+    if (ColumnWidth(list, 0) > room)
+        ::SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, room > minimum ? room : minimum);
 }
 
 }  // namespace
