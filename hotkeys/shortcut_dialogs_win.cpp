@@ -224,11 +224,28 @@ void CDialogShortcuts::FillList()
     AutoSizeColumns(list);
 }
 
+namespace {
+
+bool SharesKeys(const std::vector<HotkeyEntry>& table, uint16_t cmd)
+{
+    for (uint16_t shared : CommandsSharingKeys(table))
+        if (shared == cmd)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void CDialogShortcuts::ShowRow(int row, size_t position)
 {
     HWND list = List();
     const HotkeyEntry& local = localCopy[position];
-    SetColumnText(list, 1, row, HotkeyText(local));
+    // Two commands on one key: only the first in the table's order gets it,
+    // so the list says which rows clash.
+    std::wstring inProgram = HotkeyText(local);
+    if (local.HasKey() && SharesKeys(localCopy, local.cmd))
+        inProgram += L" " + LoadResString(IDS_HOTKEY_SHARED);
+    SetColumnText(list, 1, row, inProgram);
     std::wstring global;
     if (const HotkeyEntry* entry = EntryForCommand(globalCopy, position, local.cmd)) {
         global = HotkeyText(*entry);
@@ -237,6 +254,8 @@ void CDialogShortcuts::ShowRow(int row, size_t position)
         const HotkeyEntry* current = EntryForCommand(frameHotkeys_.GlobalTable(), position, local.cmd);
         if (entry->HasKey() && current && current->SameKeys(*entry) && frameHotkeys_.IsRefused(local.cmd))
             global += L" " + LoadResString(IDS_HOTKEY_IN_USE);
+        else if (entry->HasKey() && SharesKeys(globalCopy, local.cmd))
+            global += L" " + LoadResString(IDS_HOTKEY_SHARED);
     }
     SetColumnText(list, 2, row, global);
 }
@@ -269,10 +288,16 @@ void CDialogShortcuts::EditSelected()
             global->fVirt = change.globalKey.fVirt;
             global->key = change.globalKey.key;
         }
-        ShowRow(row, position);
-        AutoSizeColumns(list);
     }
     frameHotkeys_.ResumeGlobal();
+    // Other rows may clash with the new keys, or stop clashing; the
+    // refusals are those of the registration just made.
+    FillList();
+    LVITEMW select{};
+    select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    select.state = LVIS_SELECTED | LVIS_FOCUSED;
+    ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&select));
+    ::SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
 }
 
 void CDialogShortcuts::OnDefaults()

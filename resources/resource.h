@@ -207,6 +207,7 @@
 #define IDS_COLUMN_GLOBAL_HOTKEY       40125
 #define IDS_GLOBAL_HOTKEYS_UNAVAILABLE 170
 #define IDS_HOTKEY_IN_USE              171
+#define IDS_HOTKEY_SHARED              172
 #define IDC_HOTKEY_FAMILY              1000
 #define IDC_HOTKEY_LIST                1027
 #define IDC_HOTKEY_DEFAULTS            3

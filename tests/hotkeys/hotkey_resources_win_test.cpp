@@ -69,7 +69,7 @@ TEST(HotkeyResources, EveryLanguageDescribesEachListedCommandAndHasTheEditorsTex
 {
     const UINT editorTexts[] = {IDS_COLUMN_DESCRIPTION,         IDS_COLUMN_HOTKEY, IDS_COLUMN_GLOBAL_HOTKEY,
                                 IDS_CONFIRM_DEFAULT_HOTKEYS,    IDS_FAMILY_GARNET, IDS_FAMILY_NOMAD,
-                                IDS_GLOBAL_HOTKEYS_UNAVAILABLE, IDS_HOTKEY_IN_USE};
+                                IDS_GLOBAL_HOTKEYS_UNAVAILABLE, IDS_HOTKEY_IN_USE, IDS_HOTKEY_SHARED};
     for (LANGID language : kResourceLanguages) {
         SCOPED_TRACE(language);
         std::set<std::wstring> descriptions;

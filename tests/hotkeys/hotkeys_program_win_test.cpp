@@ -371,8 +371,21 @@ std::optional<RECT> RowOnScreen(DWORD processId, HWND list, int row)
 
 class Hotkeys : public ::testing::Test {
 protected:
+    // A test that stopped half-way through a key combination would leave its
+    // keys down for the tests after it: every key the tests press is let go.
+    static void ReleaseKeys()
+    {
+        for (int key : {VK_LCONTROL, VK_RCONTROL, VK_LSHIFT, VK_RSHIFT, VK_LMENU, VK_RMENU, VK_CONTROL, VK_SHIFT,
+                        VK_MENU, VK_PRIOR, VK_NEXT, VK_INSERT, VK_F9, VK_F11, int{'X'}, int{'S'}}) {
+            if (::GetAsyncKeyState(key) < 0)
+                KeyInput(static_cast<WORD>(key), true);
+        }
+        Pause(200);
+    }
+
     void SetUp() override
     {
+        ReleaseKeys();
         DeleteSettings();
         // Settings of this version, so that start-up keeps what a test
         // stores before it.
@@ -384,6 +397,7 @@ protected:
              {FindDialog(program.ProcessId(), L"Modify hotkey"), FindDialog(program.ProcessId(), L"Hotkeys")})
             if (dialog)
                 ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        ReleaseKeys();
         if (program.IsRunning())
             program.Close();
         for (const std::wstring& report : program.DismissedReports())
@@ -408,6 +422,10 @@ protected:
         ::GetWindowRect(program.MainWindow(), &r);
         MouseInput(0, CentreOf(r));
         ASSERT_TRUE(BringToFront(program.MainWindow()));
+        // A click on the picture gives the view the keyboard focus, as after
+        // a dialog has closed it may have none.
+        Click(CentreOf(r));
+        Pause(200);
     }
 
     HWND OpenEditor()
@@ -546,6 +564,18 @@ TEST_F(Hotkeys, StoredValuesThatCannotBeHotkeysLeaveTheDefaultAndAreNotRewritten
     EXPECT_EQ(program.ReadMenuItem(ID_VIEW_TITLEBAR)->text, L"&Titlebar\t" + KeyName('I'));
     EXPECT_EQ(program.ReadMenuItem(ID_VIEW_MENUBAR)->text, L"&Menubar\t" + KeyName('U'));
     EXPECT_EQ(program.ReadMenuItem(ID_VIEW_MAXIMIZED)->text, L"Ma&ximized\t" + KeyName('I'));
+    // The editor marks both rows of the clash.
+    HWND editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    const auto rows = ListRows(program.ProcessId(), ::GetDlgItem(editor, IDC_HOTKEY_LIST));
+    for (const wchar_t* description : {L"Maximized", L"Show or hide the titlebar"}) {
+        SCOPED_TRACE(Narrow(description));
+        const int row = RowOf(rows, description);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(rows[row].inProgram, KeyName('I') + L" (also used by another command)");
+    }
+    EXPECT_EQ(rows[RowOf(rows, L"Full screen")].inProgram, KeyName('O'));
+    ASSERT_TRUE(ClosedWith(editor, IDCANCEL));
     ASSERT_TRUE(program.Close().has_value());
     // Running and closing rewrote nothing.
     EXPECT_EQ(ReadString(L"Accelerators\\ID_VENSTER_VOLLEDIGSCHERM", L"key"), L"122");
@@ -727,6 +757,7 @@ TEST_F(Hotkeys, CtrlShiftPageUpHeldInAnotherProgramZoomsUntilPageUpIsLetGo)
     ASSERT_TRUE(BringToFront(other.Handle()));
     KeyInput(VK_CONTROL, false);
     KeyInput(VK_SHIFT, false);
+    Pause(100);
     KeyInput(VK_PRIOR, false);
     EXPECT_TRUE(WaitFor([] { return LastWordHas(kZoomInFarMask); }, kSettleMs)) << "the press zooms in (far)";
     // Auto-repeats go on to the program in front.
@@ -743,8 +774,11 @@ TEST_F(Hotkeys, CtrlShiftPageUpHeldInAnotherProgramZoomsUntilPageUpIsLetGo)
     EXPECT_TRUE(WaitFor([] { return LastWordHasNone(kZoomInFarMask); }, kSettleMs)) << "the release stops it";
     Pause(300);
     EXPECT_EQ(::GetForegroundWindow(), other.Handle()) << "the focus stays where it was";
-    EXPECT_EQ(other.Repeats(VK_PRIOR), 2) << "the auto-repeats reach the other program";
-    EXPECT_EQ(other.Count(WM_KEYDOWN, VK_PRIOR), 2) << "the first press does not";
+    EXPECT_EQ(other.Count(WM_KEYDOWN, VK_PRIOR), 2) << "the auto-repeats reach the other program, the first press not";
+    // The other program's thread never saw the swallowed press, so the
+    // system may mark the first repeat it gets as a new press; the next one
+    // is a repeat either way.
+    EXPECT_GE(other.Repeats(VK_PRIOR), 1);
     EXPECT_EQ(other.Count(WM_KEYUP, VK_PRIOR), 0) << "nor the release";
 }
 
@@ -774,6 +808,7 @@ TEST_F(Hotkeys, WhileAHotkeyIsEditedTheGlobalKeysCanBeTypedAndAfterwardsWorkAgai
     ASSERT_TRUE(BringToFront(other.Handle()));
     KeyInput(VK_CONTROL, false);
     KeyInput(VK_SHIFT, false);
+    Pause(100);
     KeyInput(VK_PRIOR, false);
     EXPECT_TRUE(WaitFor([] { return LastWordHas(kZoomInFarMask); }, kSettleMs)) << "the hook is back";
     KeyInput(VK_PRIOR, true);
@@ -816,9 +851,11 @@ TEST_F(Hotkeys, ZoomInNearSetToCtrlF9InTheEditorIsStoredAndZooms)
 
     ASSERT_NO_FATAL_FAILURE(ViewerInFront());
     KeyInput(VK_CONTROL, false);
+    Pause(100);
     KeyInput(VK_F9, false);
     EXPECT_TRUE(WaitFor([] { return LastWordHas(kZoomInNearMask); }, kSettleMs)) << "holding Ctrl+F9 zooms";
     KeyInput(VK_F9, true);
+    Pause(100);
     KeyInput(VK_CONTROL, true);
     EXPECT_TRUE(WaitFor([] { return LastWordHasNone(kZoomInNearMask); }, kSettleMs));
     // Insert no longer zooms.
@@ -827,6 +864,45 @@ TEST_F(Hotkeys, ZoomInNearSetToCtrlF9InTheEditorIsStoredAndZooms)
     Pause(300);
     for (size_t i = before; i < ControlWordWrites().size(); ++i)
         EXPECT_EQ(ControlWordWrites()[i] & kZoomInNearMask, 0u);
+}
+
+TEST_F(Hotkeys, AMenuItemFollowsTheRedefinitionOfItsHotkey)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    HWND editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    HWND change = EditRow(editor, L"Full screen");
+    ASSERT_NE(change, nullptr);
+    HWND local = ::GetDlgItem(change, IDC_HOTKEY_LOCAL);
+    ClickWindow(local);
+    Chord({VK_F11});
+    ASSERT_TRUE(WaitFor([&] { return TextOf(local) == KeyName(VK_F11); }, kSettleMs)) << Narrow(TextOf(local));
+    ASSERT_TRUE(ClosedWith(change, IDOK));
+    ASSERT_TRUE(ClosedWith(editor, IDOK));
+    ASSERT_TRUE(WaitForStored());
+    EXPECT_EQ(program.ReadMenuItem(ID_VIEW_FULLSCREEN)->text, L"&Full screen\t" + KeyName(VK_F11));
+
+    ASSERT_NO_FATAL_FAILURE(ViewerInFront());
+    Chord({'O'});
+    Pause(500);
+    EXPECT_TRUE(program.HasMenu()) << "O no longer enters full screen";
+    Chord({VK_F11});
+    EXPECT_TRUE(WaitFor([&] { return !program.HasMenu() && (program.Style() & WS_CAPTION) == 0; }, kSettleMs))
+        << "F11 does";
+}
+
+TEST_F(Hotkeys, TheAdvancedSettingsBarIsReachedByItsHotkey)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    HWND bar = FindDescendant(program.MainWindow(), IDD_ADVANCED_SETTINGS);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(::IsWindowVisible(bar));
+    ASSERT_NO_FATAL_FAILURE(ViewerInFront());
+    Chord({VK_CONTROL, VK_MENU, VK_SHIFT, 'S'});
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(bar) != FALSE; }, kSettleMs)) << "Ctrl+Alt+Shift+S shows it";
+    ASSERT_NO_FATAL_FAILURE(ViewerInFront());
+    Chord({VK_CONTROL, VK_MENU, VK_SHIFT, 'S'});
+    EXPECT_TRUE(WaitFor([&] { return !::IsWindowVisible(bar); }, kSettleMs)) << "and hides it again";
 }
 
 TEST_F(Hotkeys, ClearingAGlobalHotkeyLeavesNothingRegisteredForIt)
