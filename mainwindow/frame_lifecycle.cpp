@@ -84,10 +84,14 @@ void COrvelViewerFrm::OnClose()
     // 2. The layout of this run, for the next start.
     SaveWindowPreset(kLastRunWindowPreset);
 
+    // A restart keeps the window, and with it the hotkeys: the frame's
+    // creation, which sets them up, does not run again.
     if (restartPending) {
         restartPending = false;
         InitFrame();
         return;
     }
+    // The keyboard hook, the system hot keys and the global table.
+    hotkeys_.TearDown();
     CFrameWnd::OnClose();
 }

@@ -103,6 +103,10 @@ const CommandEntry<COrvelViewerFrm> COrvelViewerFrm::kCommands[] = {
     OnCommand(ID_APP_ABOUT, &COrvelViewerFrm::OnAbout),
     OnCommandRange(ID_WINDOWPOSITION_LOAD_1, ID_WINDOWPOSITION_SAVE_3, &COrvelViewerFrm::OnWindowPresetCommand),
     OnCommandRange(ID_WINDOWPOSITION_LOAD_5, ID_WINDOWPOSITION_SAVE_6, &COrvelViewerFrm::OnWindowPresetCommand),
+    OnCommand(ID_SETTINGS_HOTKEYS, &COrvelViewerFrm::OnHotkeys),
+    OnCommand(ID_ACTIVATE_APPLICATION, &COrvelViewerFrm::OnActivateApplication),
+    OnCommand(ID_ACTIVATEANDSHOW_APPLICATION, &COrvelViewerFrm::OnActivateAndShowApplication),
+    OnCommand(ID_ACTIVATEANDMINIMIZE_APPLICATION, &COrvelViewerFrm::OnActivateAndMinimizeApplication),
 };
 
 UINT COrvelViewerFrm::HookMessage()
@@ -135,9 +139,12 @@ int COrvelViewerFrm::OnCreate(CREATESTRUCTW* cs)
         return -1;
     ::SetMenu(Handle(), menu_.Get());
     HookMessage();
+    SetUpHotkeys();
 
     if (!CreateBars())
         return -1;
+    if (const auto note = hotkeys_.TakeStartupNote())
+        SetMessageText(*note);
     return 0;
 }
 
@@ -238,6 +245,10 @@ bool COrvelViewerFrm::IsTopmost() const
 
 bool COrvelViewerFrm::PreTranslateMessage(MSG* msg)
 {
+    // The zoom keys are held, not pressed: they come before the
+    // accelerators, which would only see the press.
+    if (hotkeys_.TranslateZoomKeys(*msg))
+        return true;
     // The accelerators come first, so that a command that has Esc as its
     // hotkey keeps it.
     if (CFrameWnd::PreTranslateMessage(msg))
@@ -463,6 +474,13 @@ LRESULT COrvelViewerFrm::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         break;
     case WM_QUERYDRAGICON:
         return reinterpret_cast<LRESULT>(icon_);
+    case WM_HOTKEY:
+        hotkeys_.OnHotkey(wParam);
+        return 0;
+    case WM_INITMENUPOPUP:
+        // Each item shows its command's hotkey as it is now.
+        hotkeys_.DecorateMenu(reinterpret_cast<HMENU>(wParam));
+        break;
     case WM_DESTROY:
         // The menu object goes with the frame; the window must not destroy
         // it a second time.

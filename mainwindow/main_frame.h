@@ -10,6 +10,7 @@
 #include "framework/status_bar.h"
 #include "framework/toolbar.h"
 #include "framework/unique_handle.h"
+#include "hotkeys/frame_hotkeys_win.h"
 #include "magnifier/split_screen_state.h"
 
 class CMyView;
@@ -122,6 +123,12 @@ private:
     void ApplyPresetVideo(int preset);
     // A camera under full control is open (device state 2).
     bool HasNomadCamera() const;
+    // Hotkeys (frame_hotkeys_win.cpp).
+    void SetUpHotkeys();
+    void OnHotkeys();
+    void OnActivateApplication();
+    void OnActivateAndShowApplication();
+    void OnActivateAndMinimizeApplication();
 
     SettingsRecord& settings_;
     CMyView* view_ = nullptr;
@@ -135,6 +142,8 @@ private:
     CToolBar aspectBar_;
     CMyDialogBarVideoSliders imageSettingsBar_;
     CMyDialogBarVideoSliders advancedSettingsBar_;
+    // The in-program and global hotkeys, the hook and the system hot keys.
+    hotkeys::FrameHotkeys hotkeys_;
     // A close that arrives while InitFrame runs (from the message loop of a
     // failure report it shows) waits until InitFrame is done.
     bool initializing_ = false;

@@ -207,6 +207,18 @@
 #define IDS_FAMILY_NOMAD                    137
 
 // Hotkeys: command catalogue, accelerator tables, shortcut dialogs (157, 158)
+#define IDS_COLUMN_DESCRIPTION         132
+#define IDS_COLUMN_HOTKEY              133
+#define IDS_COLUMN_GLOBAL_HOTKEY       40125
+#define IDS_GLOBAL_HOTKEYS_UNAVAILABLE 170
+#define IDS_HOTKEY_IN_USE              171
+#define IDS_HOTKEY_SHARED              172
+#define IDC_HOTKEY_FAMILY              1000
+#define IDC_HOTKEY_LIST                1027
+#define IDC_HOTKEY_DEFAULTS            3
+#define IDC_HOTKEY_LOCAL               1028
+#define IDC_HOTKEY_GLOBAL              1029
+#define IDC_HOTKEY_GLOBAL_ON           1000
 
 // Image presets and the device information dialog (150)
 #define IDC_DEVICE_INFO_IDENTIFICATION   1021
