@@ -224,8 +224,14 @@ bool CDialogBar::PreTranslateMessage(MSG* msg)
         return false;
     if (msg->hwnd != dialog_ && !::IsChild(dialog_, msg->hwnd))
         return false;
-    // The frame's shortcuts first, then the dialog's own keys (Tab, arrows).
-    if (Frame() && Frame()->PreTranslateMessage(msg))
+    // The frame's shortcuts first, then the dialog's own keys (Tab, arrows);
+    // but what is typed into a text field is the field's, unless Ctrl or Alt
+    // is held: letters, digits, Delete and the arrows are hotkeys elsewhere.
+    wchar_t className[16] = L"";
+    ::GetClassNameW(msg->hwnd, className, ARRAYSIZE(className));
+    const bool typing = lstrcmpiW(className, L"Edit") == 0 && ::GetKeyState(VK_CONTROL) >= 0 &&
+                        ::GetKeyState(VK_MENU) >= 0 && msg->message != WM_SYSKEYDOWN && msg->message != WM_SYSKEYUP;
+    if (!typing && Frame() && Frame()->PreTranslateMessage(msg))
         return true;
     return ::IsDialogMessageW(dialog_, msg) != FALSE;
 }

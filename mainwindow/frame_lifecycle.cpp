@@ -5,7 +5,6 @@
 #include <objbase.h>
 
 #include "common/op_result.h"
-#include "framework/app_base.h"
 #include "framework/message_box.h"
 #include "mainwindow/main_frame.h"
 #include "mainwindow/view.h"
@@ -48,16 +47,8 @@ void COrvelViewerFrm::InitFrame()
     // video; the first always builds everything (camera, graph, renderer,
     // geometry) and runs it, the second rebuilds what the last run's
     // settings change.
-    // A first start has no last run: the built-in layout is laid out once
-    // more after the camera is open, so that a new user sees the camera's
-    // bars, as "Load window settings 1" would show them now.
-    const bool firstStart =
-        AfxGetApp() &&
-        AfxGetApp()->GetProfileIntW(WindowPresetSection(kLastRunWindowPreset).c_str(), L"Menu", -1) == UINT(-1);
     LoadWindowPreset(kDefaultWindowPreset, true);
     LoadWindowPreset(kLastRunWindowPreset, true);
-    if (firstStart && HasNomadCamera())
-        LoadWindowPreset(kDefaultWindowPreset, true);
 
     // 6. The one-shot timer that restores the last run's image settings.
     ::SetTimer(Handle(), kStartupTimerId, kStartupTimerMs, nullptr);

@@ -905,6 +905,46 @@ TEST_F(Hotkeys, TheAdvancedSettingsBarIsReachedByItsHotkey)
     EXPECT_TRUE(WaitFor([&] { return !::IsWindowVisible(bar); }, kSettleMs)) << "and hides it again";
 }
 
+TEST_F(Hotkeys, WhatIsTypedIntoATextFieldOfABarIsTextNotHotkeys)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    HWND bar = FindDescendant(program.MainWindow(), IDD_ADVANCED_SETTINGS);
+    ASSERT_NE(bar, nullptr);
+    program.PostCommand(ID_VIEW_BAR_ADVANCED_SETTINGS);
+    HWND field = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            field = FindDescendant(bar, IDC_SERIAL_NUMBER);
+            return field && ::IsWindowVisible(field);
+        },
+        kSettleMs))
+        << "the serial-number field did not come";
+    ASSERT_NO_FATAL_FAILURE(ViewerInFront());
+    ClickWindow(field);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof(info);
+            return ::GetGUIThreadInfo(::GetWindowThreadProcessId(field, nullptr), &info) && info.hwndFocus == field;
+        },
+        kSettleMs))
+        << "the field did not take the focus";
+    const size_t wordsBefore = ControlWordWrites().size();
+    // A and L are the hotkeys of autofocus and lights, O of full screen.
+    for (WORD key : {WORD{'A'}, WORD{'L'}, WORD{'O'}, WORD{'1'}})
+        Chord({key});
+    wchar_t text[32] = L"";
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            ::SendMessageW(field, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text));
+            return std::wstring(text) == L"alo1";
+        },
+        kSettleMs))
+        << testing::PrintToString(std::wstring(text));
+    EXPECT_EQ(ControlWordWrites().size(), wordsBefore) << "a camera hotkey ran";
+    EXPECT_TRUE(program.HasMenu()) << "the full-screen hotkey ran";
+}
+
 TEST_F(Hotkeys, ClearingAGlobalHotkeyLeavesNothingRegisteredForIt)
 {
     ASSERT_NO_FATAL_FAILURE(Start());

@@ -217,9 +217,10 @@ void ExpectEveryControlNamed(const std::vector<Entry>& entries, const char* titl
         std::printf("%*s%s (%s): %s%s%s%s\n", 2 * e.depth, "", AccessibleWalk::Narrow(e.what).c_str(),
                     AccessibleWalk::Narrow(e.role).c_str(), name.c_str(), e.value.empty() ? "" : ", value ",
                     AccessibleWalk::Narrow(e.value).c_str(), AccessibleWalk::Narrow(StateText(e.state)).c_str());
-        if (!e.picture && !e.container)
+        if (!e.picture && !e.container) {
             EXPECT_FALSE(e.name.empty()) << "a " << AccessibleWalk::Narrow(e.what) << " of " << title
                                          << " has no accessible name";
+        }
     }
 }
 

@@ -372,17 +372,6 @@ TEST_F(WindowPresets, TheBuiltInLayoutWithTheCameraAddsTheCameraBars)
     EXPECT_TRUE(VideoFillsTheView()) << "the video fills the view after the layout";
 }
 
-TEST_F(WindowPresets, AFirstStartWithTheCameraShowsTheCameraBars)
-{
-    // No last run to come back to: a new user gets the whole built-in
-    // layout, not the one for a missing camera.
-    ASSERT_NO_FATAL_FAILURE(Start(true));
-    ASSERT_TRUE(WaitFor([&] { return LookOf(program, IDD_IMAGE_SETTINGS).floating; }, 15000))
-        << "the camera's bars did not come";
-    ExpectBuiltInWindow(program);
-    ExpectCameraBars(program);
-}
-
 //---------------------------------------------------------------------------
 // Saved presets
 
