@@ -3,18 +3,10 @@
 #include "camera/device_info_dialog_win.h"
 #include "framework/message_box.h"
 #include "framework/resources.h"
+#include "framework/wnd.h"
 #include "resources/resource.h"
 
 namespace {
-
-std::wstring WindowText(HWND window)
-{
-    if (!window)
-        return {};
-    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 // The string with its "%s" replaced by `value`; the value is never read as
 // a format.

@@ -6,18 +6,9 @@
 #include <string>
 
 #include "framework/com_object.h"
+#include "framework/wnd.h"
 
 namespace {
-
-std::wstring WindowText(HWND window)
-{
-    const int length = ::GetWindowTextLengthW(window);
-    if (length <= 0)
-        return {};
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), length + 1)));
-    return text;
-}
 
 // The access key of a label ("&Brightness" gives 'B'), 0 when it has none.
 wchar_t AccessKeyOf(const std::wstring& label)

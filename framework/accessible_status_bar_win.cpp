@@ -4,14 +4,9 @@
 
 #include <string>
 
-namespace {
+#include "framework/wnd.h"
 
-std::wstring WindowText(HWND window)
-{
-    wchar_t text[256] = L"";
-    ::GetWindowTextW(window, text, ARRAYSIZE(text));
-    return text;
-}
+namespace {
 
 // The name of `status`: see the header.
 std::wstring StatusBarName(HWND status)

@@ -13,15 +13,6 @@
 
 namespace {
 
-std::wstring WindowText(HWND window)
-{
-    if (!window)
-        return {};
-    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 }  // namespace
 
 //---------------------------------------------------------------------------

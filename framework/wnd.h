@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "framework/command.h"
 
 // The framework's window classes.
@@ -58,3 +60,6 @@ public:
 private:
     HWND hwnd_ = nullptr;
 };
+
+// The text of any window (a control's caption or contents), empty for none.
+std::wstring WindowText(HWND window);

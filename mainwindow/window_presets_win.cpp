@@ -225,14 +225,20 @@ void COrvelViewerFrm::ApplyStoredWindowLayout(int preset)
     std::vector<BYTE> bytes;
     if (app->GetProfileBinary(s, kPlacementValue, bytes)) {
         if (const std::optional<StoredPlacement> stored = DecodeStoredPlacement(bytes)) {
-            const WINDOWPLACEMENT placement = ToWindowPlacement(PlaceOnDesktop(*stored, DesktopMonitors()));
+            WINDOWPLACEMENT placement = ToWindowPlacement(PlaceOnDesktop(*stored, DesktopMonitors()));
+            // A visible window keeps whether it is active: a preset that
+            // applies while another program has the focus (at start-up,
+            // after the user went on working elsewhere) must not take it.
+            if (placement.showCmd == SW_SHOWNORMAL && ::IsWindowVisible(Handle()))
+                placement.showCmd = SW_SHOWNOACTIVATE;
             ::SetWindowPlacement(Handle(), &placement);
         }
     }
     SetCaption(app->GetProfileIntW(s, kCaptionValue, 1) != 0);
     ::SetMenu(Handle(), app->GetProfileIntW(s, kMenuValue, 1) != 0 ? menu_.Get() : nullptr);
     const bool topmost = app->GetProfileIntW(s, kTopMostValue, 0) != 0;
-    ::SetWindowPos(Handle(), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetWindowPos(Handle(), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // As when entering full screen: a topmost band the system refuses is
     // still what the window asked for.
     topmostRefused_ = topmost && !IsTopmost();

@@ -166,7 +166,7 @@ TEST_F(Program, TheStoredLocaleChoosesTheLanguageOfTheMenus)
     ASSERT_TRUE(quit.has_value());
     EXPECT_EQ(quit->text, L"&Beenden");
     EXPECT_EQ(program.Grayed(ID_APP_EXIT_FILE), MenuFlag::Clear);
-    EXPECT_EQ(program.Grayed(ID_HELP_DEVICE_INFO), MenuFlag::Set) << "a command without a handler is greyed";
+    EXPECT_EQ(program.Grayed(ID_SPLIT_TOP), MenuFlag::Set) << "a command without a handler is greyed";
     EXPECT_EQ(program.Close(), 0u);
 }
 

@@ -21,6 +21,7 @@
 #include "resources/resource.h"
 #include "sim/stand_in_config.h"
 #include "sim/stand_in_registry_win.h"
+#include "tests/support/demo_camera_trace.h"
 #include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
 
@@ -103,25 +104,17 @@ void ClickWindow(HWND window)
 bool BringToFront(HWND window)
 {
     ::SetForegroundWindow(window);
-    return WaitFor([&] { return ::GetForegroundWindow() == window; }, kSettleMs);
+    if (!WaitFor([&] { return ::GetForegroundWindow() == window; }, kSettleMs))
+        return false;
+    // The system finishes the switch (the keyboard state of the new
+    // foreground thread) a moment after it reports it; keys sent at once
+    // can be lost on the way.
+    Pause(200);
+    return true;
 }
 
 //---------------------------------------------------------------------------
 // The demo camera's control words
-
-std::vector<uint32_t> ControlWordWrites()
-{
-    std::vector<uint32_t> words;
-    const StandInRecords records = orvel::sim::ReadStandInRecords(DefaultDemoStandIn().name);
-    for (const TransferRecord& transfer : records.transfers) {
-        if (!transfer.write || ((transfer.addressWord >> 16) & 0xFF) != 0x60 ||
-            ((transfer.addressWord >> 8) & 0xFF) != 0x80 || transfer.bytes.size() != 4)
-            continue;
-        const std::vector<uint8_t>& b = transfer.bytes;
-        words.push_back(uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3]);
-    }
-    return words;
-}
 
 bool LastWordHas(uint32_t mask)
 {
@@ -387,6 +380,9 @@ protected:
     {
         ReleaseKeys();
         DeleteSettings();
+        // Start() waits for this run's first control word: an earlier run's
+        // must not answer for it.
+        ASSERT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords(DefaultDemoStandIn().name));
         // Settings of this version, so that start-up keeps what a test
         // stores before it.
         ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
@@ -407,12 +403,20 @@ protected:
 
     void Start()
     {
+        const DWORD started = ::GetTickCount();
         ASSERT_TRUE(program.Start());
         ASSERT_NE(program.WaitForMainWindow(), nullptr) << "the main window did not appear";
         program.DismissMessageBoxes();
         // The camera knows the viewer is there once the video is up; only
         // then does it zoom.
         ASSERT_TRUE(WaitFor([] { return LastWordHas(kViewerActive); }, 15000)) << "the video came up";
+        // Five seconds after start the program restores the last run's image
+        // settings, which sets the camera's control word anew and so ends a
+        // zoom that is held at that moment: the keys come after it.
+        const DWORD restoreDone = 6500;
+        const DWORD elapsed = ::GetTickCount() - started;
+        if (elapsed < restoreDone)
+            Pause(restoreDone - elapsed);
     }
 
     // The viewer in front, with the pointer over its picture.

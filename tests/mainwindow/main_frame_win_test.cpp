@@ -21,6 +21,7 @@
 #include "resources/resource.h"
 #include "sim/stand_in_config.h"
 #include "sim/stand_in_registry_win.h"
+#include "tests/support/demo_camera_trace.h"
 #include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
 
@@ -84,22 +85,6 @@ bool SystemMakesTopmost(HWND window)
     if (!was)
         ::SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return topmost;
-}
-
-// The values the program wrote to the demo camera's control word (register
-// 0x80 of the controller at 0x60), oldest first.
-std::vector<uint32_t> ControlWordWrites()
-{
-    std::vector<uint32_t> words;
-    const StandInRecords records = orvel::sim::ReadStandInRecords(DefaultDemoStandIn().name);
-    for (const TransferRecord& transfer : records.transfers) {
-        if (!transfer.write || ((transfer.addressWord >> 16) & 0xFF) != 0x60 ||
-            ((transfer.addressWord >> 8) & 0xFF) != 0x80 || transfer.bytes.size() != 4)
-            continue;
-        const std::vector<uint8_t>& b = transfer.bytes;
-        words.push_back(uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3]);
-    }
-    return words;
 }
 
 // The proc-amp values the program set on the demo camera, oldest first.
@@ -997,6 +982,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start(true));
         ASSERT_TRUE(WaitFor([&] { return program.Grayed(ID_SNAPSHOT_FILE) == MenuFlag::Clear; }, kSettleMs))
             << "no running video to take a snapshot of";
+        // The pointer over the picture: over a toolbar button, the status
+        // bar would show the button's prompt instead.
+        MouseInput(0, CentreOf(program.View()));
     }
 
     // A file in this prefix's temporary folder, deleted before the test
@@ -1170,6 +1158,7 @@ TEST_F(MainFrame, SnapshotToClipboardIsConfirmedInTheStatusBar)
 {
     ASSERT_NO_FATAL_FAILURE(Start(true));
     ASSERT_TRUE(WaitFor([&] { return program.Grayed(ID_SNAPSHOT_CLIPBOARD) == MenuFlag::Clear; }, kSettleMs));
+    MouseInput(0, CentreOf(program.View()));
     program.PostCommand(ID_SNAPSHOT_CLIPBOARD);
     EXPECT_TRUE(
         WaitFor([&] { return StatusText(program.MainWindow()) == L"Snapshot copied to the clipboard."; }, kSettleMs))

@@ -57,7 +57,8 @@ std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className)
     return context.found;
 }
 
-std::wstring WindowText(HWND hwnd)
+// The text of another process's window, without waiting on a hung one.
+std::wstring RemoteWindowText(HWND hwnd)
 {
     wchar_t text[2048] = L"";
     ::SendMessageTimeoutW(hwnd, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
@@ -69,7 +70,7 @@ MessageBoxInfo DescribeMessageBox(HWND box)
 {
     MessageBoxInfo info;
     info.window = box;
-    info.caption = WindowText(box);
+    info.caption = RemoteWindowText(box);
     // The message text is the static control with id 0xFFFF; the icon is a
     // static control showing an icon (SS_ICON), with id 20 on Windows.
     for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
@@ -81,7 +82,7 @@ MessageBoxInfo DescribeMessageBox(HWND box)
             if ((style & SS_TYPEMASK) == SS_ICON)
                 info.hasWarningIcon = true;
             else if (id == 0xFFFF)
-                info.text = WindowText(child);
+                info.text = RemoteWindowText(child);
         } else if (_wcsicmp(className, L"Button") == 0) {
             info.buttons.push_back(static_cast<UINT>(id));
         }
