@@ -8,12 +8,9 @@
 #include <cwchar>
 
 #include "framework/app_base.h"
+#include "framework/modal_loop.h"
 #include "framework/resources.h"
 #include "framework/wnd.h"
-
-namespace {
-
-}  // namespace
 
 //---------------------------------------------------------------------------
 // Data exchange
@@ -153,6 +150,7 @@ INT_PTR CDialog::DoModal()
         if (CWinApp* app = AfxGetApp(); app && app->MainWindow())
             owner = app->MainWindow()->Handle();
     }
+    ModalLoopScope modal;
     const INT_PTR result =
         ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), static_cast<const DLGTEMPLATE*>(bytes), owner,
                                   &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));

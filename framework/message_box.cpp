@@ -1,6 +1,7 @@
 #include "framework/message_box.h"
 
 #include "framework/app_base.h"
+#include "framework/modal_loop.h"
 #include "framework/resources.h"
 
 int AfxMessageBox(const std::wstring& text, UINT type, UINT /*helpContext*/)
@@ -16,6 +17,7 @@ int AfxMessageBox(const std::wstring& text, UINT type, UINT /*helpContext*/)
     if (!owner || !::IsWindowVisible(owner))
         type |= MB_SETFOREGROUND;
     const wchar_t* caption = app ? app->AppName() : L"";
+    ModalLoopScope modal;
     return ::MessageBoxW(owner, text.c_str(), caption, type);
 }
 

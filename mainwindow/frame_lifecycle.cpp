@@ -6,6 +6,7 @@
 
 #include "common/op_result.h"
 #include "framework/message_box.h"
+#include "framework/modal_loop.h"
 #include "mainwindow/main_frame.h"
 #include "mainwindow/view.h"
 #include "mainwindow/window_preset_values.h"
@@ -66,6 +67,10 @@ void COrvelViewerFrm::OnClose()
         closeAfterInit_ = true;
         return;
     }
+    // Inside a message box, dialog or menu: the handler that opened it is
+    // still running and returns into the frame and view afterwards.
+    if (HoldCloseWhileModal(Handle()))
+        return;
 
     // 1. The video, with the camera parked.
     // Closing is a clean-up: its steps ignore their own results.

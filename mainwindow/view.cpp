@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "framework/modal_loop.h"
 #include "framework/resources.h"
 #include "mainwindow/main_frame.h"
 #include "resources/resource.h"
@@ -116,9 +117,11 @@ bool CMyView::HandleMouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_CONTEXTMENU: {
         HMENU popup = popupMenu_ ? ::GetSubMenu(popupMenu_.Get(), 0) : nullptr;
-        if (popup)
+        if (popup) {
+            ModalLoopScope modal;
             ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), 0, frame_->Handle(),
                              nullptr);
+        }
         return true;
     }
     case WM_LBUTTONDBLCLK:

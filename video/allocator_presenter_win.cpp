@@ -160,10 +160,8 @@ HRESULT CAllocator::DrawFrame(VMR9PresentationInfo* info)
     if (geometry.sourceRect.Width() <= 0 || geometry.sourceRect.Height() <= 0)
         geometry.sourceRect = {0, 0, static_cast<int32_t>(videoWidth_.load()),
                                static_cast<int32_t>(videoHeight_.load())};
-    if (geometry.destRect.Width() <= 0 || geometry.destRect.Height() <= 0) {
-        const Rect camera = owner_ && owner_->splitState ? owner_->splitState->cameraWindowRect : Rect{};
-        geometry.destRect = {0, 0, camera.Width(), camera.Height()};
-    }
+    if (geometry.destRect.Width() <= 0 || geometry.destRect.Height() <= 0)
+        geometry.destRect = {0, 0, geometry.cameraWindow.Width(), geometry.cameraWindow.Height()};
 
     if (!renderStarted_.load()) {
         // The magnifier learns which thread draws the video.
@@ -178,17 +176,20 @@ HRESULT CAllocator::DrawFrame(VMR9PresentationInfo* info)
     if (FAILED(hr))
         return hr;
     if (const WindowDc screen(nullptr); screen) {
-        if (clearPending_.load()) {
+        // Taken in one step: a request made while this frame clears is
+        // kept for the next one.
+        if (clearPending_.exchange(false)) {
             if (const UniqueBrush black(::CreateSolidBrush(RGB(0, 0, 0))); black) {
                 const RECT area = {geometry.cameraArea.left, geometry.cameraArea.top, geometry.cameraArea.right,
                                    geometry.cameraArea.bottom};
                 ::FillRect(screen.Get(), &area, black.Get());
-                clearPending_ = false;
+            } else {
+                clearPending_ = true;
             }
         }
         ::SetStretchBltMode(screen.Get(), COLORONCOLOR);
-        ::StretchBlt(screen.Get(), geometry.cameraWindowLeft + geometry.destRect.left,
-                     geometry.cameraWindowTop + geometry.destRect.top, geometry.destRect.Width(),
+        ::StretchBlt(screen.Get(), geometry.cameraWindow.left + geometry.destRect.left,
+                     geometry.cameraWindow.top + geometry.destRect.top, geometry.destRect.Width(),
                      geometry.destRect.Height(), surfaceDc, geometry.sourceRect.left, geometry.sourceRect.top,
                      geometry.sourceRect.Width(), geometry.sourceRect.Height(), SRCCOPY);
     }

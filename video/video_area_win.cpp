@@ -14,8 +14,7 @@ void VideoGraph::PublishGeometry()
     geometry.sourceRect = sourceRect;
     geometry.destRect = destRect;
     if (splitState) {
-        geometry.cameraWindowLeft = splitState->cameraWindowRect.left;
-        geometry.cameraWindowTop = splitState->cameraWindowRect.top;
+        geometry.cameraWindow = splitState->cameraWindowRect;
         geometry.cameraArea = splitState->cameraArea;
         geometry.activeMagnifier = splitState->activeMagnifier;
         geometry.processId = splitState->processId;

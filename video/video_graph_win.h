@@ -47,8 +47,7 @@ struct VideoOptions {
 struct PresenterGeometry {
     Rect sourceRect;
     Rect destRect;
-    int32_t cameraWindowLeft = 0;
-    int32_t cameraWindowTop = 0;
+    Rect cameraWindow;  // on the screen
     Rect cameraArea;
     MagnifierKind activeMagnifier = MagnifierKind::None;
     uint32_t processId = 0;

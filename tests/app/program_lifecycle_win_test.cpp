@@ -156,6 +156,43 @@ TEST_F(Program, ClosingWhileTheStartupReportIsShownEndsCleanly)
     EXPECT_EQ(ReadDword(L"", L"Version"), kThisVersion);
 }
 
+// A close posted by another program while a handler waits in a box or
+// dialog of its own is held until the handler has returned: closing inside
+// the box's loop would delete the frame and view under that handler.
+TEST_F(Program, AClosePostedWhileABoxOrDialogIsOpenWaitsForIt)
+{
+    const struct {
+        const char* name;
+        UINT command;
+        UINT dismissWith;
+    } cases[] = {
+        {"the message of the locked built-in window preset", ID_WINDOWPOSITION_SAVE_1, IDOK},
+        {"the video source dialog", ID_SETTINGS_VIDEO_SOURCE, IDCANCEL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteSettings();
+        ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+        ProgramUnderTest run;
+        ASSERT_TRUE(run.Start());
+        ASSERT_NE(run.WaitForMainWindow(), nullptr);
+        run.DismissMessageBoxes();
+
+        run.PostCommand(c.command);
+        const auto box = run.WaitForMessageBox();
+        ASSERT_TRUE(box.has_value());
+        ::PostMessageW(run.MainWindow(), WM_CLOSE, 0, 0);
+        ::Sleep(500);
+        EXPECT_TRUE(run.IsRunning()) << "the close waits for the box";
+        EXPECT_TRUE(::IsWindow(box->window)) << "the box stays until the user answers it";
+
+        ASSERT_TRUE(run.DismissMessageBox(*box, c.dismissWith));
+        EXPECT_EQ(run.WaitForExit(), 0u) << "the held close runs once the box is answered";
+        EXPECT_EQ(ReadDword(L"", L"Version"), kThisVersion);
+        EXPECT_TRUE(KeyExists(L"Frames\\Pos_-01")) << "the close saved this run's layout";
+    }
+}
+
 TEST_F(Program, TheStoredLocaleChoosesTheLanguageOfTheMenus)
 {
     ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
