@@ -182,9 +182,10 @@ TEST_F(Program, AClosePostedWhileABoxOrDialogIsOpenWaitsForIt)
         const auto box = run.WaitForMessageBox();
         ASSERT_TRUE(box.has_value());
         ::PostMessageW(run.MainWindow(), WM_CLOSE, 0, 0);
-        ::Sleep(500);
-        EXPECT_TRUE(run.IsRunning()) << "the close waits for the box";
-        EXPECT_TRUE(::IsWindow(box->window)) << "the box stays until the user answers it";
+        // Closing takes a few seconds (the camera is parked first); long
+        // enough to see a close that did not wait.
+        EXPECT_FALSE(WaitFor([&] { return !run.IsRunning() || !::IsWindow(box->window); }, 8000))
+            << "the close waits for the box, and the box stays until the user answers it";
 
         ASSERT_TRUE(run.DismissMessageBox(*box, c.dismissWith));
         EXPECT_EQ(run.WaitForExit(), 0u) << "the held close runs once the box is answered";
