@@ -19,7 +19,11 @@ public:
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM virtualKey, LPARAM keystrokeFlags)
 {
     HookState& state = SharedState();
-    if (code >= 0) {
+    // The system may still call the procedure after the hook was removed
+    // (a call under way in another thread, a thread that has not seen the
+    // removal yet): a removed hook lets every keystroke through.
+    const bool hooked = state.hookHandle.load(std::memory_order_relaxed) != nullptr;
+    if (code >= 0 && hooked) {
         ThreadKeyState keys;
         const KeystrokeOutcome outcome =
             MatchKeystroke(state, static_cast<uint32_t>(virtualKey), static_cast<uint32_t>(keystrokeFlags), keys);

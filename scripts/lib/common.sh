@@ -13,10 +13,18 @@ ORVEL_PACKAGES=(
   wine wine32:i386 wine64
   # Wine's 32-bit library only recommends these. Without them Direct3D 9
   # has no device, so the accelerated renderers and the presenter fail.
-  # Its other recommends (printing, sound, Kerberos and TLS, ODBC, SDL,
-  # V4L, Vulkan, OSMesa, GStreamer, extra fonts and X extensions) serve
-  # nothing the program, the stand-ins or the tests use.
   libgl1:i386 libgl1-mesa-dri:i386
+  # Also only recommended: the X extensions Wine's display driver uses.
+  # Without XComposite, Direct3D in a child window (the accelerated
+  # renderers' video window) goes through a pixmap fallback that can stall
+  # the presenting thread and the window's thread together; without
+  # XRender, XRandR, XInput2, Xinerama and Xcursor, drawing, the monitor
+  # list, the mouse and the pointer shapes take slower or reduced paths.
+  libxcomposite1:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386
+  libxinerama1:i386 libxcursor1:i386
+  # Its other recommends (printing, sound, Kerberos and TLS, ODBC, SDL,
+  # V4L, Vulkan, OSMesa, GStreamer, extra fonts) serve nothing the program,
+  # the stand-ins or the tests use.
   xvfb xauth x11-utils xdotool imagemagick
   googletest libbenchmark-dev libyuv-dev
 )

@@ -36,6 +36,7 @@ protected:
     {
         DeleteSettings();
         ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+        ASSERT_TRUE(StoreClassicRenderer());
         if (locale) {
             ASSERT_TRUE(WriteDword(L"Settings", L"Locale", *locale));
         }

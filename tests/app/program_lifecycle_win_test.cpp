@@ -173,6 +173,7 @@ TEST_F(Program, AClosePostedWhileABoxOrDialogIsOpenWaitsForIt)
         SCOPED_TRACE(c.name);
         DeleteSettings();
         ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+        ASSERT_TRUE(StoreClassicRenderer());
         ProgramUnderTest run;
         ASSERT_TRUE(run.Start());
         ASSERT_NE(run.WaitForMainWindow(), nullptr);
@@ -190,7 +191,7 @@ TEST_F(Program, AClosePostedWhileABoxOrDialogIsOpenWaitsForIt)
         ASSERT_TRUE(run.DismissMessageBox(*box, c.dismissWith));
         EXPECT_EQ(run.WaitForExit(), 0u) << "the held close runs once the box is answered";
         EXPECT_EQ(ReadDword(L"", L"Version"), kThisVersion);
-        EXPECT_TRUE(KeyExists(L"Frames\\Pos_-01")) << "the close saved this run's layout";
+        EXPECT_TRUE(KeyExists(L"Frames\\Pos_-01\\Dock")) << "the close saved this run's layout";
     }
 }
 

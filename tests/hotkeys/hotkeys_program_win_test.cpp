@@ -386,6 +386,7 @@ protected:
         // Settings of this version, so that start-up keeps what a test
         // stores before it.
         ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+        ASSERT_TRUE(StoreClassicRenderer());
     }
     void TearDown() override
     {

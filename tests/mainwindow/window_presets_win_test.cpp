@@ -490,8 +490,13 @@ TEST_F(WindowPresets, ClosingInFullScreenStartsInFullScreen)
 
     ASSERT_NO_FATAL_FAILURE(Start(true));
     // The start-up goes on a little after the video is up.
-    WaitFor([&] { return (program.Style() & (WS_CAPTION | WS_MAXIMIZE)) == WS_MAXIMIZE && !program.HasMenu(); },
-            kSettleMs);
+    // The window takes the full-screen style before the bars follow.
+    WaitFor(
+        [&] {
+            return (program.Style() & (WS_CAPTION | WS_MAXIMIZE)) == WS_MAXIMIZE && !program.HasMenu() &&
+                   !LookOf(program, AFX_IDW_STATUS_BAR).visible;
+        },
+        kSettleMs);
     EXPECT_EQ(program.Style() & (WS_CAPTION | WS_MAXIMIZE), WS_MAXIMIZE);
     EXPECT_FALSE(program.HasMenu());
     EXPECT_FALSE(LookOf(program, AFX_IDW_STATUS_BAR).visible);

@@ -106,6 +106,11 @@ bool WriteDword(const std::wstring& section, const std::wstring& name, DWORD val
                             sizeof(value)) == ERROR_SUCCESS;
 }
 
+bool StoreClassicRenderer()
+{
+    return WriteDword(L"Frames\\Pos_-01", L"VideoAcceleration", 0);
+}
+
 bool WriteString(const std::wstring& section, const std::wstring& name, const std::wstring& value)
 {
     const UniqueRegKey key = OpenSettingsKey(section, true);

@@ -26,6 +26,12 @@ void DeleteSettings();
 std::optional<DWORD> ReadDword(const std::wstring& section, const std::wstring& name);
 std::optional<std::wstring> ReadString(const std::wstring& section, const std::wstring& name);
 bool KeyExists(const std::wstring& section);
+// Lets the next start show the picture with the classic renderer (the last
+// run's window settings without video acceleration), as the run command
+// does. For tests that open dialogs and do not test the renderers: under
+// Wine on a virtual display, an accelerated renderer that presents while the
+// program creates or ends a dialog can stall both for many seconds.
+[[nodiscard]] bool StoreClassicRenderer();
 
 // One flag of an item of the program's menu bar as the probe read it: set,
 // clear, or missing when the menu bar has no such command or the probe got

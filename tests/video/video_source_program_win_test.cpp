@@ -63,6 +63,7 @@ protected:
         ASSERT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords());
         DeleteSettings();
         ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+        ASSERT_TRUE(StoreClassicRenderer());
         if (inputFilter) {
             ASSERT_TRUE(WriteString(L"Settings", L"InputFilter", *inputFilter));
         }
