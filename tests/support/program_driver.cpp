@@ -1,5 +1,7 @@
 #include "tests/support/program_driver.h"
 
+#include <tlhelp32.h>
+
 #include <cstdio>
 
 #include "framework/frame_wnd.h"
@@ -278,8 +280,50 @@ ProgramUnderTest::~ProgramUnderTest()
     }
 }
 
+namespace {
+
+// The file name of a path, lower case.
+std::wstring LowerFileName(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    for (wchar_t& c : name)
+        c = static_cast<wchar_t>(::towlower(c));
+    return name;
+}
+
+// Ends copies of the program that an earlier test left running: a test
+// that ctest ended on its time limit takes no program with it, and a copy
+// that still holds the system-wide hotkeys and the keyboard hook would
+// answer for the next test's program. Copies this process started itself
+// are left alone.
+void EndProgramsLeftByEarlierTests(const std::wstring& executable)
+{
+    const HANDLE processes = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (processes == INVALID_HANDLE_VALUE)
+        return;
+    const UniqueHandle snapshot(processes);
+    const std::wstring wanted = LowerFileName(executable);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more; more = ::Process32NextW(snapshot.Get(), &entry)) {
+        if (entry.th32ParentProcessID == ::GetCurrentProcessId() || LowerFileName(entry.szExeFile) != wanted)
+            continue;
+        const UniqueHandle left(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID));
+        if (!left)
+            continue;
+        std::fprintf(stderr, "note: ended %ls (process %lu) left running by an earlier test\n", entry.szExeFile,
+                     entry.th32ProcessID);
+        ::TerminateProcess(left.Get(), 255);
+        ::WaitForSingleObject(left.Get(), 10000);
+    }
+}
+
+}  // namespace
+
 bool ProgramUnderTest::Start()
 {
+    EndProgramsLeftByEarlierTests(executable_);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
