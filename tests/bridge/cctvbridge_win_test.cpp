@@ -343,6 +343,10 @@ TEST_F(CctvBridge, InitPublishesTheWindowAndMessageAndCloseWithdrawsThem)
 
 TEST_F(CctvBridge, TheNotificationKeyIsVolatile)
 {
+    // The bridge creates the key only when it is missing; one that an
+    // earlier writer made to stay would stay.
+    const LONG deleted = ::RegDeleteTreeW(HKEY_CURRENT_USER, kNotifyKey);
+    ASSERT_TRUE(deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND) << deleted;
     init_(window_, message_);
     UniqueRegKey key;
     ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExW(HKEY_CURRENT_USER, kNotifyKey, 0, KEY_CREATE_SUB_KEY, key.Put()));
