@@ -50,3 +50,12 @@ add_executable(orvel-stand-in-viewer ${CMAKE_CURRENT_LIST_DIR}/stand_in_viewer_w
 target_link_options(orvel-stand-in-viewer PRIVATE -municode)
 target_link_libraries(orvel-stand-in-viewer PRIVATE orvel_dshow_base user32 ole32 oleaut32 strmiids uuid)
 add_dependencies(orvel-stand-in-viewer OrvelDemoDevices)
+
+# vantor-stand-in.exe: a running Vantor magnifier for the bridge's tests
+# (sim/vantor_stand_in_win.h), with its records in the registry.
+add_library(orvel_vantor_stand_in_registry STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/vantor_stand_in_registry_win.cpp)
+target_link_libraries(orvel_vantor_stand_in_registry PUBLIC orvel_vantor_stand_in_records orvel_stand_in_registry)
+add_executable(vantor-stand-in WIN32 ${CMAKE_CURRENT_LIST_DIR}/vantor_stand_in_win.cpp)
+target_link_options(vantor-stand-in PRIVATE -municode)
+target_link_libraries(vantor-stand-in PRIVATE orvel_vantor_stand_in_registry user32 advapi32)

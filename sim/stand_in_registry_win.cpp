@@ -264,12 +264,12 @@ bool IsStandInUnplugged(const std::string& name)
 //--------------------------------------------------------------------------
 // Records
 
-HRESULT AppendStandInRecord(const std::string& name, const std::string& line)
+HRESULT AppendRecordLine(const std::wstring& recordsKey, const std::string& line)
 {
     std::lock_guard lock(g_recordsLock);
     UniqueRegKey key;
-    LONG status = ::RegCreateKeyExW(HKEY_CURRENT_USER, SubKey(kRecordsKey, name).c_str(), 0, nullptr, 0,
-                                    KEY_READ | KEY_WRITE, nullptr, key.Put(), nullptr);
+    LONG status = ::RegCreateKeyExW(HKEY_CURRENT_USER, recordsKey.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                                    key.Put(), nullptr);
     if (status != ERROR_SUCCESS)
         return HRESULT_FROM_WIN32(status);
     DWORD next = 0;
@@ -283,11 +283,11 @@ HRESULT AppendStandInRecord(const std::string& name, const std::string& line)
     return HRESULT_FROM_WIN32(status);
 }
 
-std::vector<std::string> ReadStandInRecordLines(const std::string& name)
+std::vector<std::string> ReadRecordLines(const std::wstring& recordsKey)
 {
     std::vector<std::string> lines;
     UniqueRegKey key;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, SubKey(kRecordsKey, name).c_str(), 0, KEY_READ, key.Put()) != ERROR_SUCCESS)
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, recordsKey.c_str(), 0, KEY_READ, key.Put()) != ERROR_SUCCESS)
         return lines;
     DWORD next = 0;
     ReadDword(key.Get(), kNextValue, next);
@@ -302,6 +302,22 @@ std::vector<std::string> ReadStandInRecordLines(const std::string& name)
     return lines;
 }
 
+HRESULT DeleteRecordLines(const std::wstring& recordsKey)
+{
+    std::lock_guard lock(g_recordsLock);
+    return DeleteTree(recordsKey);
+}
+
+HRESULT AppendStandInRecord(const std::string& name, const std::string& line)
+{
+    return AppendRecordLine(SubKey(kRecordsKey, name), line);
+}
+
+std::vector<std::string> ReadStandInRecordLines(const std::string& name)
+{
+    return ReadRecordLines(SubKey(kRecordsKey, name));
+}
+
 StandInRecords ReadStandInRecords(const std::string& name)
 {
     StandInRecords records;
@@ -312,8 +328,7 @@ StandInRecords ReadStandInRecords(const std::string& name)
 
 HRESULT ResetStandInRecords(const std::string& name)
 {
-    std::lock_guard lock(g_recordsLock);
-    return DeleteTree(name.empty() ? std::wstring(kRecordsKey) : SubKey(kRecordsKey, name));
+    return DeleteRecordLines(name.empty() ? std::wstring(kRecordsKey) : SubKey(kRecordsKey, name));
 }
 
 //--------------------------------------------------------------------------

@@ -77,6 +77,17 @@ std::vector<std::string> ReadStandInRecordLines(const std::string& name);
 // instances.
 HRESULT ResetStandInRecords(const std::string& name = {});
 
+//--- Record stores of other stand-ins --------------------------------------
+
+// The same store of lines (values "00000000", "00000001", ... and "Next")
+// under any key of HKEY_CURRENT_USER, for stand-ins that keep their
+// records apart from the devices' ones.
+HRESULT AppendRecordLine(const std::wstring& recordsKey, const std::string& line);
+// The lines, oldest first.
+std::vector<std::string> ReadRecordLines(const std::wstring& recordsKey);
+// Deletes the key with every line below it.
+HRESULT DeleteRecordLines(const std::wstring& recordsKey);
+
 //--- Registration -----------------------------------------------------------
 
 // Runs the registration of OrvelDemoDevices.dll, found beside the calling

@@ -25,6 +25,7 @@ namespace {
 const char* const kLayerOrder[] = {
     "common",      // portable base: OpResult, the video vocabulary, the picture geometry
     "keyhook",     // the global keyboard hook library and its keystroke matching
+    "bridge",      // the magnifier bridge library and what it sends
     "framework",   // our application framework and the DirectShow base layer
     "resources",   // resource ids and scripts of the program
     "filter",      // the video filter library and its pixel transforms
