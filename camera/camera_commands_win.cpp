@@ -424,7 +424,10 @@ void CameraCommands::ApplyProcAmpSlider(int slider, long property)
     IAMVideoProcAmp* procAmp = video_.SourceProcAmp();
     if (!CameraReady() || !procAmp || !imageBar_)
         return;
-    const long value = static_cast<uint16_t>(imageBar_->GetSliderPos(slider));
+    // Ranges of many drivers reach below zero (a hue of -180..180): the
+    // position goes out as the signed number the slider shows, the same
+    // kind of value StepProcAmp sends.
+    const long value = imageBar_->GetSliderPos(slider);
     const HRESULT hr = procAmp->Set(property, value, VideoProcAmp_Flags_Manual);
     if (FAILED(hr))
         AfxReportFailure(OpResult(IDS_SET_PROPERTY_FAILED, static_cast<uint32_t>(hr)));
