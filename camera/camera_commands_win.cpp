@@ -5,6 +5,8 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <wrl/client.h>
+
 #include <algorithm>
 #include <string>
 
@@ -15,6 +17,8 @@
 #include "framework/message_box.h"
 #include "framework/resources.h"
 #include "resources/resource.h"
+
+using Microsoft::WRL::ComPtr;
 
 namespace {
 
@@ -156,6 +160,18 @@ void ReportIfFailed(const OpResult& result)
 {
     if (!result.IsOk())
         AfxReportFailure(result);
+}
+
+// Waits for the frame a snapshot request asked for; false when none came.
+// A stalled stream (camera unplugged, graph paused) must not hang the
+// program: the wait ends after 2 s.
+bool WaitForSnapshot(IOrvelVideoFilter& filter)
+{
+    constexpr DWORD kStepMs = 100;
+    constexpr DWORD kLimitMs = 2000;
+    for (DWORD waited = 0; filter.IsSnapshotPending() && waited < kLimitMs; waited += kStepMs)
+        ::Sleep(kStepMs);
+    return !filter.IsSnapshotPending();
 }
 
 }  // namespace
@@ -703,9 +719,12 @@ void CameraCommands::ProposeSnapshotName()
 
 void CameraCommands::OnSnapshotToFile()
 {
-    IOrvelVideoFilter* filter = video_.FilterControl();
+    // The dialog is modal: a graph rebuilt meanwhile releases its filter,
+    // so the snapshot's filter is held until the save is over.
+    const ComPtr<IOrvelVideoFilter> filter(video_.FilterControl());
     if (!video_.IsRunning() || !filter)
         return;
+    // The picture the user is looking at now is the one asked for.
     filter->RequestSnapshot();
     // The filter string uses '|' where the dialog wants NULs.
     std::wstring filterText = LoadResString(IDS_SNAPSHOT_FILTER);
@@ -730,13 +749,20 @@ void CameraCommands::OnSnapshotToFile()
         ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
         if (!::GetSaveFileNameW(&ofn))
             return;
+        // A quick OK or a slow stream can beat the frame; without it the
+        // filter would save nothing, or an older snapshot (one a clipboard
+        // copy left) under the new name.
+        if (!WaitForSnapshot(*filter.Get())) {
+            ShowStatus(LoadResString(IDS_SNAPSHOT_NO_PICTURE));
+            return;
+        }
         snapshotFilterIndex_ = ofn.nFilterIndex;
         const SnapshotFile file =
             ChooseSnapshotFile(snapshotPath_, ofn.nFilterIndex == 2 ? SnapshotFormat::Jpeg : SnapshotFormat::Bmp);
         if (file.path.size() < MAX_PATH)
             std::copy(file.path.c_str(), file.path.c_str() + file.path.size() + 1, snapshotPath_);
-        // The user took longer than a frame, so the snapshot is there; a
-        // failure to find it is reported like one to write it.
+        // The snapshot is there; a failure to find it is reported like one
+        // to write it.
         const HRESULT hr = filter->SaveSnapshot(file.path.c_str(), file.format == SnapshotFormat::Jpeg);
         if (SUCCEEDED(hr)) {
             if (std::wstring folder = FolderOfPath(file.path); !folder.empty())
@@ -753,17 +779,11 @@ void CameraCommands::OnSnapshotToFile()
 
 void CameraCommands::OnSnapshotToClipboard()
 {
-    IOrvelVideoFilter* filter = video_.FilterControl();
+    const ComPtr<IOrvelVideoFilter> filter(video_.FilterControl());
     if (!video_.IsRunning() || !filter)
         return;
     filter->RequestSnapshot();
-    // A stalled stream must not hang the program: wait at most 2 s for the
-    // next frame to fill the snapshot.
-    constexpr DWORD kStepMs = 100;
-    constexpr DWORD kLimitMs = 2000;
-    for (DWORD waited = 0; filter->IsSnapshotPending() && waited < kLimitMs; waited += kStepMs)
-        ::Sleep(kStepMs);
-    if (filter->IsSnapshotPending()) {
+    if (!WaitForSnapshot(*filter.Get())) {
         ShowStatus(LoadResString(IDS_SNAPSHOT_NO_PICTURE));
         return;
     }
