@@ -5,7 +5,8 @@
 // The view owns one and routes its command ids, its slider notifications
 // and the held zoom keys here. The object borrows the view's camera and
 // capture graph and the slider bars the host hands it, and keeps its own
-// state (the snapshot dialog's last file) to itself. It is also the camera
+// state (the snapshot dialog's last file, the slider positions waiting for
+// the controller) to itself. It is also the camera
 // side of the video life cycle (SourceDevice): the video code opens, parks
 // and closes the camera through it.
 #pragma once
