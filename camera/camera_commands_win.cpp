@@ -5,6 +5,8 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <wrl/client.h>
+
 #include <algorithm>
 #include <string>
 
@@ -15,6 +17,8 @@
 #include "framework/message_box.h"
 #include "framework/resources.h"
 #include "resources/resource.h"
+
+using Microsoft::WRL::ComPtr;
 
 namespace {
 
@@ -158,6 +162,18 @@ void ReportIfFailed(const OpResult& result)
         AfxReportFailure(result);
 }
 
+// Waits for the frame a snapshot request asked for; false when none came.
+// A stalled stream (camera unplugged, graph paused) must not hang the
+// program: the wait ends after 2 s.
+bool WaitForSnapshot(IOrvelVideoFilter& filter)
+{
+    constexpr DWORD kStepMs = 100;
+    constexpr DWORD kLimitMs = 2000;
+    for (DWORD waited = 0; filter.IsSnapshotPending() && waited < kLimitMs; waited += kStepMs)
+        ::Sleep(kStepMs);
+    return !filter.IsSnapshotPending();
+}
+
 }  // namespace
 
 //---------------------------------------------------------------------------
@@ -192,9 +208,18 @@ const CommandEntry<CameraCommands> CameraCommands::kCommands[] = {
 
 CameraCommands::CameraCommands(CameraDevice& camera, VideoGraph& video) : camera_(camera), video_(video) {}
 
+CameraCommands::~CameraCommands()
+{
+    DisarmQueueTimer();
+}
+
 void CameraCommands::Attach(HWND owner, CMyDialogBarVideoSliders* imageBar, CMyDialogBarVideoSliders* advancedBar,
                             const SettingsRecord* settings)
 {
+    // The queue's timer lives on the owner window; positions still queued
+    // for bars that go away have nothing to be read from.
+    DisarmQueueTimer();
+    queuedSliders_.clear();
     owner_ = owner;
     imageBar_ = imageBar;
     advancedBar_ = advancedBar;
@@ -213,6 +238,9 @@ OpResult CameraCommands::Open(const std::wstring& sourceName, const CLSID& sourc
 
 void CameraCommands::Close(bool park)
 {
+    // The last position the user gave a slider reaches the camera before
+    // it is let go.
+    SendQueuedSliders();
     // Parking is a courtesy to the camera on the way out; a camera that
     // does not hear it is closed all the same.
     if (park && HasFullControl())
@@ -237,6 +265,10 @@ OpResult CameraCommands::StartViewing()
 
 bool CameraCommands::HandleCommand(UINT id, CCmdUI* ui)
 {
+    // The camera hears the user's actions in the order they were made: a
+    // command comes after the slider positions given before it.
+    if (!ui && !queuedSliders_.empty())
+        SendQueuedSliders();
     return DispatchCommand(this, kCommands, id, ui);
 }
 
@@ -424,7 +456,10 @@ void CameraCommands::ApplyProcAmpSlider(int slider, long property)
     IAMVideoProcAmp* procAmp = video_.SourceProcAmp();
     if (!CameraReady() || !procAmp || !imageBar_)
         return;
-    const long value = static_cast<uint16_t>(imageBar_->GetSliderPos(slider));
+    // Ranges of many drivers reach below zero (a hue of -180..180): the
+    // position goes out as the signed number the slider shows, the same
+    // kind of value StepProcAmp sends.
+    const long value = imageBar_->GetSliderPos(slider);
     const HRESULT hr = procAmp->Set(property, value, VideoProcAmp_Flags_Manual);
     if (FAILED(hr))
         AfxReportFailure(OpResult(IDS_SET_PROPERTY_FAILED, static_cast<uint32_t>(hr)));
@@ -472,6 +507,8 @@ void CameraCommands::RefreshSliders()
 {
     if (!CameraReady() || !imageBar_ || !advancedBar_)
         return;
+    // What the user set last is what the camera is to show again.
+    SendQueuedSliders();
     imageBar_->InitSlider(IDC_SLIDER_BACKGROUND, video_.contrastCentre, kBackgroundMin, kBackgroundMax, 1);
     InitProcAmpSlider(IDC_SLIDER_CONTRAST, VideoProcAmp_Contrast);
     InitProcAmpSlider(IDC_SLIDER_BRIGHTNESS, VideoProcAmp_Brightness);
@@ -546,16 +583,11 @@ void CameraCommands::OnSliderMoved(UINT id)
         ReportIfFailed(video_.SetContrastCentre(static_cast<uint8_t>(imageBar_->GetSliderPos(IDC_SLIDER_BACKGROUND))));
         break;
     case IDC_SLIDER_APERTURE:
-        // Aperture changes are not reported: the slider keeps the user's
-        // value, and its next movement sends it again.
-        IgnoreResult(
-            camera_.Registers().SetAperture(static_cast<uint8_t>(advancedBar_->GetSliderPos(IDC_SLIDER_APERTURE))));
-        break;
     case IDC_SLIDER_PREAMPLIFIER:
     case IDC_SLIDER_ADC_CONTRAST:
     case IDC_SLIDER_ADC_BRIGHTNESS:
     case IDC_SLIDER_ADC_SATURATION:
-        ApplyConverterSlider(static_cast<int>(id));
+        QueueControllerSlider(id);
         break;
     case IDC_SLIDER_THRESHOLD_WIDTH:
         ReportIfFailed(
@@ -564,6 +596,105 @@ void CameraCommands::OnSliderMoved(UINT id)
     default:
         break;
     }
+}
+
+//---------------------------------------------------------------------------
+// Controller sliders: the latest position, one exchange at a time
+//
+// Each exchange with the controller's mailbox blocks for 200 ms or more, and
+// a drag sends a scroll event for every pixel the thumb moves. Sending each
+// one would queue seconds of exchanges behind the drag, with the window
+// frozen meanwhile. A moved slider is only marked; a timer sends the marked
+// sliders, one exchange per tick, reading each position as it is then. A
+// timer message is only made when the queue holds nothing else, so the
+// scroll events that arrive during an exchange are handled first and merely
+// mark their slider again: the next exchange carries the latest position,
+// and the last position of a drag is always sent.
+
+void CameraCommands::ApplyControllerSlider(UINT id)
+{
+    if (!HasFullControl() || !advancedBar_)
+        return;
+    if (id == IDC_SLIDER_APERTURE) {
+        // Aperture changes are not reported: the slider keeps the user's
+        // value, and its next movement sends it again.
+        IgnoreResult(
+            camera_.Registers().SetAperture(static_cast<uint8_t>(advancedBar_->GetSliderPos(IDC_SLIDER_APERTURE))));
+        return;
+    }
+    ApplyConverterSlider(static_cast<int>(id));
+}
+
+void CameraCommands::QueueControllerSlider(UINT id)
+{
+    if (std::find(queuedSliders_.begin(), queuedSliders_.end(), id) == queuedSliders_.end())
+        queuedSliders_.push_back(id);
+    ArmQueueTimer();
+}
+
+void CameraCommands::ArmQueueTimer()
+{
+    if (queueTimerArmed_)
+        return;
+    // Without a window to time on, the position goes out at once.
+    if (!owner_ || !::SetTimer(owner_, reinterpret_cast<UINT_PTR>(this), USER_TIMER_MINIMUM, &OnQueueTimer)) {
+        SendQueuedSliders();
+        return;
+    }
+    queueTimerArmed_ = true;
+}
+
+void CameraCommands::DisarmQueueTimer()
+{
+    if (queueTimerArmed_ && owner_)
+        ::KillTimer(owner_, reinterpret_cast<UINT_PTR>(this));
+    queueTimerArmed_ = false;
+}
+
+// The timer's id is the object it works for: the owner window's own timers
+// have small ids, which no object address is.
+void CALLBACK CameraCommands::OnQueueTimer(HWND /*window*/, UINT /*message*/, UINT_PTR id, DWORD /*time*/)
+{
+    reinterpret_cast<CameraCommands*>(id)->SendFirstQueuedSlider();
+}
+
+void CameraCommands::SendFirstQueuedSlider()
+{
+    DisarmQueueTimer();
+    // A report of the exchange under way runs a message loop, which may
+    // bring the timer back; that exchange goes on the queue's next turn.
+    if (sendingQueued_ || queuedSliders_.empty())
+        return;
+    const UINT id = queuedSliders_.front();
+    queuedSliders_.erase(queuedSliders_.begin());
+    sendingQueued_ = true;
+    if (CameraReady())
+        ApplyControllerSlider(id);
+    sendingQueued_ = false;
+    // The rest, and whatever the user moved meanwhile, after the messages
+    // that came in during the exchange.
+    if (!queuedSliders_.empty())
+        ArmQueueTimer();
+}
+
+void CameraCommands::SendQueuedSliders()
+{
+    DisarmQueueTimer();
+    if (sendingQueued_)
+        return;
+    sendingQueued_ = true;
+    while (!queuedSliders_.empty()) {
+        const UINT id = queuedSliders_.front();
+        queuedSliders_.erase(queuedSliders_.begin());
+        ApplyControllerSlider(id);
+    }
+    sendingQueued_ = false;
+}
+
+void CameraCommands::ForgetQueuedSliders()
+{
+    DisarmQueueTimer();
+    queuedSliders_.clear();
 }
 
 //---------------------------------------------------------------------------
@@ -588,9 +719,12 @@ void CameraCommands::ProposeSnapshotName()
 
 void CameraCommands::OnSnapshotToFile()
 {
-    IOrvelVideoFilter* filter = video_.FilterControl();
+    // The dialog is modal: a graph rebuilt meanwhile releases its filter,
+    // so the snapshot's filter is held until the save is over.
+    const ComPtr<IOrvelVideoFilter> filter(video_.FilterControl());
     if (!video_.IsRunning() || !filter)
         return;
+    // The picture the user is looking at now is the one asked for.
     filter->RequestSnapshot();
     // The filter string uses '|' where the dialog wants NULs.
     std::wstring filterText = LoadResString(IDS_SNAPSHOT_FILTER);
@@ -615,13 +749,20 @@ void CameraCommands::OnSnapshotToFile()
         ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
         if (!::GetSaveFileNameW(&ofn))
             return;
+        // A quick OK or a slow stream can beat the frame; without it the
+        // filter would save nothing, or an older snapshot (one a clipboard
+        // copy left) under the new name.
+        if (!WaitForSnapshot(*filter.Get())) {
+            ShowStatus(LoadResString(IDS_SNAPSHOT_NO_PICTURE));
+            return;
+        }
         snapshotFilterIndex_ = ofn.nFilterIndex;
         const SnapshotFile file =
             ChooseSnapshotFile(snapshotPath_, ofn.nFilterIndex == 2 ? SnapshotFormat::Jpeg : SnapshotFormat::Bmp);
         if (file.path.size() < MAX_PATH)
             std::copy(file.path.c_str(), file.path.c_str() + file.path.size() + 1, snapshotPath_);
-        // The user took longer than a frame, so the snapshot is there; a
-        // failure to find it is reported like one to write it.
+        // The snapshot is there; a failure to find it is reported like one
+        // to write it.
         const HRESULT hr = filter->SaveSnapshot(file.path.c_str(), file.format == SnapshotFormat::Jpeg);
         if (SUCCEEDED(hr)) {
             if (std::wstring folder = FolderOfPath(file.path); !folder.empty())
@@ -638,17 +779,11 @@ void CameraCommands::OnSnapshotToFile()
 
 void CameraCommands::OnSnapshotToClipboard()
 {
-    IOrvelVideoFilter* filter = video_.FilterControl();
+    const ComPtr<IOrvelVideoFilter> filter(video_.FilterControl());
     if (!video_.IsRunning() || !filter)
         return;
     filter->RequestSnapshot();
-    // A stalled stream must not hang the program: wait at most 2 s for the
-    // next frame to fill the snapshot.
-    constexpr DWORD kStepMs = 100;
-    constexpr DWORD kLimitMs = 2000;
-    for (DWORD waited = 0; filter->IsSnapshotPending() && waited < kLimitMs; waited += kStepMs)
-        ::Sleep(kStepMs);
-    if (filter->IsSnapshotPending()) {
+    if (!WaitForSnapshot(*filter.Get())) {
         ShowStatus(LoadResString(IDS_SNAPSHOT_NO_PICTURE));
         return;
     }

@@ -74,6 +74,8 @@ void ImagePresets::SaveImagePreset(int index)
         AfxReportFailure(OpResult(IDS_NOT_INITIALIZED));
         return;
     }
+    // The camera is read back below: it must have the sliders' last values.
+    controls_.SendQueuedSliders();
     ImagePreset preset;
     IAMVideoProcAmp* procAmp = video_.SourceProcAmp();
     for (int i = 0; i < kPresetProcAmpCount; ++i) {
@@ -111,6 +113,8 @@ void ImagePresets::LoadImagePreset(int index)
     }
     const ProfilePresetStore store;
     const ImagePreset preset = ReadImagePreset(store, index, ranges);
+    // The preset replaces what the sliders had still to send.
+    controls_.ForgetQueuedSliders();
 
     // What the source, the filter or the camera refuses stays as it was; a
     // preset load reports none of it.

@@ -454,6 +454,8 @@ HRESULT CDemoCameraPin::FillBuffer(IMediaSample* sample)
             const DemoCapability* cap = Match(CurrentMediaType());
             period = cap ? cap->defaultInterval : k30fps;
         }
+        // A slow stream, when the instance asks for one.
+        period = std::max<REFERENCE_TIME>(period, REFERENCE_TIME{device_->Config().frameIntervalMs} * 10000);
         // A source that fell behind (unplugged, or starved of buffers)
         // skips the frames it missed instead of racing to catch up.
         const REFERENCE_TIME now = Now();
@@ -562,13 +564,15 @@ HRESULT STDMETHODCALLTYPE CDemoCamera::GetRange(LONG property, LONG* minimum, LO
     RETURN_HR_IF(E_POINTER, !minimum || !maximum || !step || !defaultValue || !capsFlags);
     if (property < 0 || property >= kDemoProcAmpCount)
         return E_PROP_ID_UNSUPPORTED;
-    const DemoProcAmpRange& range = DemoProcAmpRangeOf(property);
-    *minimum = range.minimum;
-    *maximum = range.maximum;
-    *step = range.step;
-    *defaultValue = range.defaultValue;
-    *capsFlags = VideoProcAmp_Flags_Manual;
-    return S_OK;
+    return Guarded([&] {
+        const DemoProcAmpRange& range = Device()->ProcAmpRange(property);
+        *minimum = range.minimum;
+        *maximum = range.maximum;
+        *step = range.step;
+        *defaultValue = range.defaultValue;
+        *capsFlags = VideoProcAmp_Flags_Manual;
+        return S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CDemoCamera::Set(LONG property, LONG value, LONG flags)

@@ -18,6 +18,14 @@ constexpr DemoProcAmpRange kRanges[kDemoProcAmpCount] = {
     {0, 300, 5, 150},  // saturation
     {0, 15, 1, 3},     // sharpness
 };
+// The same centred on zero where drivers often do so.
+constexpr DemoProcAmpRange kSignedRanges[kDemoProcAmpCount] = {
+    {-64, 64, 1, 0},    // brightness
+    {0, 200, 2, 100},   // contrast
+    {-180, 180, 4, 0},  // hue (degrees, 0 = unchanged)
+    {0, 300, 5, 150},   // saturation
+    {0, 15, 1, 3},      // sharpness
+};
 
 uint8_t Clamp8(int32_t value)
 {
@@ -299,9 +307,10 @@ void SampleRow(const uint8_t* a, const uint8_t* b, int32_t fy, int32_t count, co
 //--------------------------------------------------------------------------
 // Controls
 
-const DemoProcAmpRange& DemoProcAmpRangeOf(int32_t property)
+const DemoProcAmpRange& DemoProcAmpRangeOf(int32_t property, bool signedRanges)
 {
-    return kRanges[std::clamp<int32_t>(property, 0, kDemoProcAmpCount - 1)];
+    const int32_t index = std::clamp<int32_t>(property, 0, kDemoProcAmpCount - 1);
+    return signedRanges ? kSignedRanges[index] : kRanges[index];
 }
 
 uint32_t DemoMagnificationQ8(const ControllerPicture& camera)

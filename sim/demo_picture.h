@@ -41,8 +41,11 @@ struct DemoProcAmpRange {
     int32_t defaultValue;
 };
 
-// The range of one property (0..4), as GetRange answers it.
-const DemoProcAmpRange& DemoProcAmpRangeOf(int32_t property);
+// The range of one property (0..4), as GetRange answers it. With
+// `signedRanges` brightness (-64..64) and hue (-180..180) are centred on
+// 0, as many capture drivers report them; the other three are the same.
+// DemoPictureControls takes values on the ranges from 0 up.
+const DemoProcAmpRange& DemoProcAmpRangeOf(int32_t property, bool signedRanges = false);
 
 struct DemoPictureControls {
     // Capture source picture controls, indexed by DemoProcAmpProperty.

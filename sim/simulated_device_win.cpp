@@ -41,7 +41,7 @@ bool IsVideoPin(bool input, LONG index)
 SimulatedDevice::SimulatedDevice(StandInConfig config) : config_(std::move(config))
 {
     for (int32_t i = 0; i < kDemoProcAmpCount; ++i)
-        procAmp_[i].store(DemoProcAmpRangeOf(i).defaultValue);
+        procAmp_[i].store(ProcAmpRange(i).defaultValue);
     // The grabber starts on its tuner input, which carries nothing.
     routes_[0].store(0);
     routes_[1].store(1);
@@ -88,6 +88,11 @@ ControllerModel* SimulatedDevice::Controller()
 //--------------------------------------------------------------------------
 // Picture controls
 
+const DemoProcAmpRange& SimulatedDevice::ProcAmpRange(LONG property) const
+{
+    return DemoProcAmpRangeOf(property, config_.signedProcAmpRanges);
+}
+
 HRESULT SimulatedDevice::GetProcAmp(LONG property, LONG* value, LONG* flags) const
 {
     if (!value || !flags)
@@ -105,7 +110,7 @@ HRESULT SimulatedDevice::SetProcAmp(LONG property, LONG value, LONG flags)
     if (property < 0 || property >= kDemoProcAmpCount) {
         hr = E_PROP_ID_UNSUPPORTED;
     } else {
-        const DemoProcAmpRange& range = DemoProcAmpRangeOf(property);
+        const DemoProcAmpRange& range = ProcAmpRange(property);
         // Only manual control exists; any value inside the range is taken
         // (a slider can land between two steps).
         if (flags != VideoProcAmp_Flags_Manual || value < range.minimum || value > range.maximum)
@@ -189,8 +194,10 @@ bool SimulatedDevice::RefreshUnplugged()
 DemoPictureControls SimulatedDevice::PictureControls()
 {
     DemoPictureControls controls;
+    // The picture takes values on the ranges from 0 up: a value keeps its
+    // distance from the default.
     for (int32_t i = 0; i < kDemoProcAmpCount; ++i)
-        controls.procAmp[i] = procAmp_[i].load();
+        controls.procAmp[i] = procAmp_[i].load() - ProcAmpRange(i).defaultValue + DemoProcAmpRangeOf(i).defaultValue;
     if (ControllerModel* controller = Controller())
         ApplyCameraToControls(controller->Picture(), controls);
     controls.noSignal = config_.kind == StandInKind::Dazzle && routes_[0].load() != config_.cameraInput;

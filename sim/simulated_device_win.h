@@ -44,6 +44,8 @@ public:
 
     //--- Picture controls (IAMVideoProcAmp) --------------------------------
 
+    // The range of a property (0..4) as this instance's driver reports it.
+    const DemoProcAmpRange& ProcAmpRange(LONG property) const;
     HRESULT GetProcAmp(LONG property, LONG* value, LONG* flags) const;
     // Recorded, whatever the outcome.
     HRESULT SetProcAmp(LONG property, LONG value, LONG flags);

@@ -80,5 +80,7 @@ BridgeConfig MakeBridgeConfig(const StandInConfig& config)
     bridge.controller.powerWord = config.powerWord;
     if (!config.serialNumber.empty())
         bridge.controller.serialNumber = config.serialNumber.substr(0, 20);
+    if (config.controllerDelayMs)
+        bridge.controller.mailboxCommandMs = *config.controllerDelayMs;
     return bridge;
 }

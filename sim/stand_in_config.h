@@ -52,6 +52,17 @@ struct StandInConfig {
     std::string crossbarName = kDazzleCrossbarName;
     int32_t cameraInput = kDazzleCompositeInput;
 
+    // Demo only: picture controls whose ranges reach below zero, as many
+    // capture drivers report them (brightness -64..64, hue -180..180, both
+    // 0 by default; see DemoProcAmpRangeOf).
+    bool signedProcAmpRanges = false;
+    // How long the camera controller works on one mailbox command, in ms:
+    // its busy bit stays set that long. Empty: the controller's default.
+    std::optional<uint32_t> controllerDelayMs;
+    // A slow stream: at least this many ms from one frame to the next (0:
+    // the chosen format's frame interval).
+    uint32_t frameIntervalMs = 0;
+
     // The FriendlyName actually listed.
     const std::string& ListedName() const { return friendlyName.empty() ? name : friendlyName; }
     bool HasBridge() const { return kind != StandInKind::Hd; }

@@ -106,6 +106,12 @@ StandInConfig ReadInstance(HKEY key, const std::wstring& keyName)
         config.crossbarName = NarrowUtf8(text);
     if (ReadDword(key, L"CameraInput", value))
         config.cameraInput = static_cast<int32_t>(value);
+    if (ReadDword(key, L"SignedRanges", value))
+        config.signedProcAmpRanges = value != 0;
+    if (ReadDword(key, L"ControllerDelay", value))
+        config.controllerDelayMs = value;
+    if (ReadDword(key, L"FrameInterval", value))
+        config.frameIntervalMs = value;
     return config;
 }
 
@@ -131,6 +137,12 @@ LONG WriteInstance(HKEY key, const StandInConfig& config)
         keep(WriteString(key, L"CrossbarName", WidenUtf8(config.crossbarName)));
         keep(WriteDword(key, L"CameraInput", static_cast<DWORD>(config.cameraInput)));
     }
+    if (config.signedProcAmpRanges)
+        keep(WriteDword(key, L"SignedRanges", 1));
+    if (config.controllerDelayMs)
+        keep(WriteDword(key, L"ControllerDelay", *config.controllerDelayMs));
+    if (config.frameIntervalMs != 0)
+        keep(WriteDword(key, L"FrameInterval", config.frameIntervalMs));
     return status;
 }
 

@@ -24,6 +24,15 @@
 //                                   picture (3)
 //     Unplugged           REG_DWORD 1: no frames, every bridge call fails;
 //                                   read live, no new registration needed
+//     SignedRanges        REG_DWORD demo: 1 for picture controls reaching
+//                                   below zero (brightness -64..64, hue
+//                                   -180..180, default 0); 0 (default):
+//                                   ranges from 0 up
+//     ControllerDelay     REG_DWORD ms the controller stays busy with each
+//                                   mailbox command (a slow controller;
+//                                   default 40)
+//     FrameInterval       REG_DWORD ms at least between two frames (a slow
+//                                   stream; default 0: the format's rate)
 //   Records\<name>        what the instance recorded: values "00000000",
 //                         "00000001", ... holding one line each (format in
 //                         sim/stand_in_records.h), and "Next", the number

@@ -334,35 +334,53 @@ using DemoCameraProcAmp = DemoCameraTest;
 
 TEST_F(DemoCameraProcAmp, RangesStepsAndDefaultsAreTheDriversOwn)
 {
-    ASSERT_HRESULT_SUCCEEDED(Bind("Orvel Nomad", source_));
-    ComPtr<IAMVideoProcAmp> procAmp;
-    ASSERT_HRESULT_SUCCEEDED(
-        source_->QueryInterface(IID_IAMVideoProcAmp, reinterpret_cast<void**>(procAmp.GetAddressOf())));
-    // clang-format off
-    const struct {
+    // A second camera whose driver centres brightness and hue on zero.
+    StandInConfig centred = StandInFromPreset(DevicePreset::Nomad);
+    centred.name = "Centred Nomad";
+    centred.signedProcAmpRanges = true;
+    ASSERT_HRESULT_SUCCEEDED(sim::WriteStandInConfig(centred));
+    ASSERT_HRESULT_SUCCEEDED(sim::RegisterStandInDevices());
+    struct Range {
         const char* name;
         LONG property, minimum, maximum, step, defaultValue;
-    } cases[] = {
-        {"brightness", VideoProcAmp_Brightness, 0, 255, 1, 128}, {"contrast", VideoProcAmp_Contrast, 0, 200, 2, 100},
-        {"hue", VideoProcAmp_Hue, 0, 360, 4, 180},               {"saturation", VideoProcAmp_Saturation, 0, 300, 5, 150},
-        {"sharpness", VideoProcAmp_Sharpness, 0, 15, 1, 3},
+    };
+    // clang-format off
+    const struct {
+        const char* device;
+        std::vector<Range> ranges;
+    } devices[] = {
+        {"Orvel Nomad", {
+            {"brightness", VideoProcAmp_Brightness, 0, 255, 1, 128}, {"contrast", VideoProcAmp_Contrast, 0, 200, 2, 100},
+            {"hue", VideoProcAmp_Hue, 0, 360, 4, 180},               {"saturation", VideoProcAmp_Saturation, 0, 300, 5, 150},
+            {"sharpness", VideoProcAmp_Sharpness, 0, 15, 1, 3}}},
+        {"Centred Nomad", {
+            {"brightness", VideoProcAmp_Brightness, -64, 64, 1, 0},  {"contrast", VideoProcAmp_Contrast, 0, 200, 2, 100},
+            {"hue", VideoProcAmp_Hue, -180, 180, 4, 0},              {"saturation", VideoProcAmp_Saturation, 0, 300, 5, 150},
+            {"sharpness", VideoProcAmp_Sharpness, 0, 15, 1, 3}}},
     };
     // clang-format on
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        LONG minimum = -1, maximum = -1, step = -1, defaultValue = -1, caps = -1, value = -1, flags = -1;
-        ASSERT_EQ(procAmp->GetRange(c.property, &minimum, &maximum, &step, &defaultValue, &caps), S_OK);
-        EXPECT_EQ(minimum, c.minimum);
-        EXPECT_EQ(maximum, c.maximum);
-        EXPECT_EQ(step, c.step);
-        EXPECT_EQ(defaultValue, c.defaultValue);
-        EXPECT_EQ(caps, VideoProcAmp_Flags_Manual);
-        ASSERT_EQ(procAmp->Get(c.property, &value, &flags), S_OK);
-        EXPECT_EQ(value, c.defaultValue);
-        EXPECT_EQ(flags, VideoProcAmp_Flags_Manual);
+    for (const auto& d : devices) {
+        SCOPED_TRACE(d.device);
+        ASSERT_HRESULT_SUCCEEDED(Bind(d.device, source_));
+        ComPtr<IAMVideoProcAmp> procAmp;
+        ASSERT_HRESULT_SUCCEEDED(
+            source_->QueryInterface(IID_IAMVideoProcAmp, reinterpret_cast<void**>(procAmp.GetAddressOf())));
+        for (const Range& c : d.ranges) {
+            SCOPED_TRACE(c.name);
+            LONG minimum = -1, maximum = -1, step = -1, defaultValue = -1, caps = -1, value = -1, flags = -1;
+            ASSERT_EQ(procAmp->GetRange(c.property, &minimum, &maximum, &step, &defaultValue, &caps), S_OK);
+            EXPECT_EQ(minimum, c.minimum);
+            EXPECT_EQ(maximum, c.maximum);
+            EXPECT_EQ(step, c.step);
+            EXPECT_EQ(defaultValue, c.defaultValue);
+            EXPECT_EQ(caps, VideoProcAmp_Flags_Manual);
+            ASSERT_EQ(procAmp->Get(c.property, &value, &flags), S_OK);
+            EXPECT_EQ(value, c.defaultValue);
+            EXPECT_EQ(flags, VideoProcAmp_Flags_Manual);
+        }
+        LONG a, b, c, e, f;
+        EXPECT_EQ(procAmp->GetRange(VideoProcAmp_Gamma, &a, &b, &c, &e, &f), E_PROP_ID_UNSUPPORTED);
     }
-    LONG a, b, c, d, e;
-    EXPECT_EQ(procAmp->GetRange(VideoProcAmp_Gamma, &a, &b, &c, &d, &e), E_PROP_ID_UNSUPPORTED);
 }
 
 TEST_F(DemoCameraProcAmp, SetTakesManualValuesInsideTheRange)
@@ -405,6 +423,12 @@ using DemoCameraStreaming = DemoCameraTest;
 
 TEST_F(DemoCameraStreaming, DeliversLiveFramesStampedWithTheStreamTime)
 {
+    // A camera on a slow stream: a frame every 100 ms whatever the format.
+    StandInConfig slow = StandInFromPreset(DevicePreset::Nomad);
+    slow.name = "Slow Nomad";
+    slow.frameIntervalMs = 100;
+    ASSERT_HRESULT_SUCCEEDED(sim::WriteStandInConfig(slow));
+    ASSERT_HRESULT_SUCCEEDED(sim::RegisterStandInDevices());
     const struct {
         const char* device;
         int capability;
@@ -413,6 +437,7 @@ TEST_F(DemoCameraStreaming, DeliversLiveFramesStampedWithTheStreamTime)
     } cases[] = {
         {"Orvel Nomad", 1, k30fps, 640 * 480 * 2},
         {"HD Capture Source", 1, k60fps, 1280 * 720 * 2},
+        {"Slow Nomad", 1, 1000000, 640 * 480 * 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);

@@ -3,6 +3,9 @@
 // zoom position visibly changing it.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <strmif.h>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -10,6 +13,8 @@
 
 #include "sim/demo_picture.h"
 #include "sim/demo_scene_win.h"
+#include "sim/simulated_device_win.h"
+#include "sim/stand_in_registry_win.h"
 
 namespace {
 
@@ -211,6 +216,25 @@ TEST(DemoPicture, MagnificationFollowsTheZoomPositions)
         camera.digitalUpper = c.digitalUpper;
         EXPECT_EQ(DemoMagnificationQ8(camera), c.magnificationQ8);
     }
+}
+
+TEST(DemoPicture, CentredControlsPaintAsTheirDistanceFromTheDefault)
+{
+    StandInConfig centred = StandInFromPreset(DevicePreset::Nomad);
+    centred.name = "Centred Nomad";
+    centred.signedProcAmpRanges = true;
+    orvel::sim::SimulatedDevice device(centred);
+    EXPECT_EQ(device.SetProcAmp(VideoProcAmp_Hue, -20, VideoProcAmp_Flags_Manual), S_OK);
+    EXPECT_EQ(device.SetProcAmp(VideoProcAmp_Hue, -181, VideoProcAmp_Flags_Manual), E_INVALIDARG);
+    EXPECT_EQ(device.SetProcAmp(VideoProcAmp_Brightness, 0xFFEC, VideoProcAmp_Flags_Manual), E_INVALIDARG)
+        << "-20 as a 16-bit number is out of range";
+    EXPECT_EQ(device.SetProcAmp(VideoProcAmp_Brightness, 10, VideoProcAmp_Flags_Manual), S_OK);
+    const DemoPictureControls controls = device.PictureControls();
+    const DemoPictureControls neutral;
+    EXPECT_EQ(controls.procAmp[kDemoHue], neutral.procAmp[kDemoHue] - 20);
+    EXPECT_EQ(controls.procAmp[kDemoBrightness], neutral.procAmp[kDemoBrightness] + 10);
+    EXPECT_EQ(controls.procAmp[kDemoContrast], neutral.procAmp[kDemoContrast]);
+    EXPECT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords(centred.name));
 }
 
 TEST(DemoPicture, Yuy2AndUyvyCarryTheSamePicture)

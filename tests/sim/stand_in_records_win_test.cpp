@@ -86,6 +86,9 @@ TEST_F(StandInRegistry, ConfigurationReadsBackAsWritten)
     named.name = "Second Nomad";
     named.friendlyName = "Orvel Nomad (second)";
     named.serialNumber = "NMD2200002";
+    named.signedProcAmpRanges = true;
+    named.controllerDelayMs = 500;
+    named.frameIntervalMs = 1500;
     std::vector<StandInConfig> configs;
     for (DevicePreset preset : AllDevicePresets())
         configs.push_back(StandInFromPreset(preset));
@@ -136,6 +139,15 @@ TEST_F(StandInRegistry, HandWrittenKeysGetTheDefaultsOfTheirKind)
              StandInConfig c = StandInFromPreset(DevicePreset::Nomad);
              c.name = "Weak Nomad";
              c.powerWord = kInsufficientPowerWord;
+             return c;
+         }()},
+        {L"Slow Nomad", {{L"SignedRanges", REG_DWORD, L"", 1}, {L"ControllerDelay", REG_DWORD, L"", 300},
+                         {L"FrameInterval", REG_DWORD, L"", 1000}}, [] {
+             StandInConfig c = StandInFromPreset(DevicePreset::Nomad);
+             c.name = "Slow Nomad";
+             c.signedProcAmpRanges = true;
+             c.controllerDelayMs = 300;
+             c.frameIntervalMs = 1000;
              return c;
          }()},
         {L"Desk", {{L"Product", REG_DWORD, L"", 0xFE05}, {L"ControllerAddress", REG_DWORD, L"", 0xA2}}, [] {
