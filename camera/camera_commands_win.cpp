@@ -15,6 +15,7 @@
 #include "framework/app_base.h"
 #include "framework/frame_wnd.h"
 #include "framework/message_box.h"
+#include "framework/modal_loop.h"
 #include "framework/resources.h"
 #include "resources/resource.h"
 
@@ -747,7 +748,12 @@ void CameraCommands::OnSnapshotToFile()
         ofn.lpstrInitialDir = snapshotFolder_.empty() ? nullptr : snapshotFolder_.c_str();
         ofn.lpstrDefExt = L"bmp";
         ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-        if (!::GetSaveFileNameW(&ofn))
+        bool chosen = false;
+        {
+            ModalLoopScope modal;
+            chosen = ::GetSaveFileNameW(&ofn) != FALSE;
+        }
+        if (!chosen)
             return;
         // A quick OK or a slow stream can beat the frame; without it the
         // filter would save nothing, or an older snapshot (one a clipboard
