@@ -52,6 +52,13 @@ struct StandInConfig {
     std::string crossbarName = kDazzleCrossbarName;
     int32_t cameraInput = kDazzleCompositeInput;
 
+    // How the capture formats describe the picture, as some drivers do:
+    // rcSource and rcTarget hold the whole picture instead of being left
+    // empty; the height is negative, which says the rows run top-down (as
+    // packed YUV rows always do).
+    bool filledRectangles = false;
+    bool topDownRows = false;
+
     // The FriendlyName actually listed.
     const std::string& ListedName() const { return friendlyName.empty() ? name : friendlyName; }
     bool HasBridge() const { return kind != StandInKind::Hd; }

@@ -106,6 +106,10 @@ StandInConfig ReadInstance(HKEY key, const std::wstring& keyName)
         config.crossbarName = NarrowUtf8(text);
     if (ReadDword(key, L"CameraInput", value))
         config.cameraInput = static_cast<int32_t>(value);
+    if (ReadDword(key, L"FilledRectangles", value))
+        config.filledRectangles = value != 0;
+    if (ReadDword(key, L"TopDownRows", value))
+        config.topDownRows = value != 0;
     return config;
 }
 
@@ -131,6 +135,10 @@ LONG WriteInstance(HKEY key, const StandInConfig& config)
         keep(WriteString(key, L"CrossbarName", WidenUtf8(config.crossbarName)));
         keep(WriteDword(key, L"CameraInput", static_cast<DWORD>(config.cameraInput)));
     }
+    if (config.filledRectangles)
+        keep(WriteDword(key, L"FilledRectangles", 1));
+    if (config.topDownRows)
+        keep(WriteDword(key, L"TopDownRows", 1));
     return status;
 }
 

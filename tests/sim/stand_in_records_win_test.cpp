@@ -86,6 +86,8 @@ TEST_F(StandInRegistry, ConfigurationReadsBackAsWritten)
     named.name = "Second Nomad";
     named.friendlyName = "Orvel Nomad (second)";
     named.serialNumber = "NMD2200002";
+    named.filledRectangles = true;
+    named.topDownRows = true;
     std::vector<StandInConfig> configs;
     for (DevicePreset preset : AllDevicePresets())
         configs.push_back(StandInFromPreset(preset));
