@@ -1,5 +1,6 @@
 #include "filter/video_filter_win.h"
 
+#include "filter/turned_format.h"
 #include "framework/result_macros.h"
 
 #include <cstdlib>
@@ -83,18 +84,39 @@ bool ReadAsVideoInfo(const AM_MEDIA_TYPE& mt, VIDEOINFOHEADER& vih)
     return false;
 }
 
+TargetRect ToTargetRect(const RECT& r)
+{
+    TargetRect rect;
+    rect.left = r.left;
+    rect.top = r.top;
+    rect.right = r.right;
+    rect.bottom = r.bottom;
+    return rect;
+}
+
+RECT ToRect(const TargetRect& r)
+{
+    return RECT{r.left, r.top, r.right, r.bottom};
+}
+
 FrameGeometry GeometryOf(const BITMAPINFOHEADER& bmi, const RECT& target)
 {
     BitmapFormat bitmap;
     bitmap.bitCount = bmi.biBitCount;
     bitmap.width = bmi.biWidth;
     bitmap.height = bmi.biHeight;
-    TargetRect rect;
-    rect.left = target.left;
-    rect.top = target.top;
-    rect.right = target.right;
-    rect.bottom = target.bottom;
-    return ComputeFrameGeometry(bitmap, rect);
+    return ComputeFrameGeometry(bitmap, ToTargetRect(target));
+}
+
+// The geometry a video-info type gives its frames, as SetMediaType takes
+// it; false for a type that is neither header.
+bool GeometryOfType(const AM_MEDIA_TYPE& mt, FrameGeometry& geometry)
+{
+    VIDEOINFOHEADER vih;
+    if (!ReadAsVideoInfo(mt, vih))
+        return false;
+    geometry = GeometryOf(vih.bmiHeader, vih.rcTarget);
+    return true;
 }
 
 // True when every byte the transform may touch for `g` lies inside a
@@ -109,11 +131,6 @@ bool GeometryFits(const FrameGeometry& g, long size)
     const int64_t end = static_cast<int64_t>(g.start) + static_cast<int64_t>(g.height - 1) * g.stride +
                         static_cast<int64_t>(g.width) * 2;
     return end <= size;
-}
-
-bool IsTurned(const FilterSettings& s)
-{
-    return s.rotation == 1 || s.rotation == 3;
 }
 
 void PutLe32(BYTE* p, int32_t value)
@@ -191,7 +208,19 @@ HRESULT COrvelVideoFilter::CheckTransform(const AM_MEDIA_TYPE* in, AM_MEDIA_TYPE
     RETURN_HR_IF(E_POINTER, !in || !out);
     if (in->subtype != out->subtype)
         return VFW_E_TYPE_NOT_ACCEPTED;
-    return CheckVideoType(out) == S_OK ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    if (CheckVideoType(out) != S_OK)
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    // Every check of a new type at either end comes here: a connection, a
+    // QueryAccept and a format change that comes with a sample. The output
+    // frame must hold the whole turned input frame, or every frame would
+    // lose part of its picture; a type refused here never reaches
+    // SetMediaType, so the frames go on in the formats in force.
+    FrameGeometry inGeometry;
+    FrameGeometry outGeometry;
+    if (!GeometryOfType(*in, inGeometry) || !GeometryOfType(*out, outGeometry) ||
+        !HoldsTurnedFrame(inGeometry, outGeometry, settings_.rotation))
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    return S_OK;
 }
 
 HRESULT COrvelVideoFilter::GetMediaType(int position, CMediaType* mt)
@@ -205,22 +234,29 @@ HRESULT COrvelVideoFilter::GetMediaType(int position, CMediaType* mt)
     if (!input->IsConnected())
         return E_UNEXPECTED;
 
-    // Subtype and sample size stay those of the input.
+    // Subtype and sample size stay those of the input; the bitmap and the
+    // rectangles turn with the picture.
     CMediaType offered;
     RETURN_IF_FAILED(offered.CopyFrom(input->CurrentMediaType()));
-    const bool turned = IsTurned(settings_);
+    const bool turned = IsQuarterTurn(settings_.rotation);
+    PicturePlacement placement;
+    placement.width = inputFormat_.bmiHeader.biWidth;
+    placement.height = inputFormat_.bmiHeader.biHeight;
+    placement.source = ToTargetRect(inputFormat_.rcSource);
+    placement.target = ToTargetRect(inputFormat_.rcTarget);
+    placement = OfferedPlacement(placement, settings_.rotation);
     BITMAPINFOHEADER bmi = inputFormat_.bmiHeader;
-    if (turned) {
-        bmi.biWidth = inputFormat_.bmiHeader.biHeight;
-        bmi.biHeight = inputFormat_.bmiHeader.biWidth;
-    }
+    bmi.biWidth = placement.width;
+    bmi.biHeight = placement.height;
+    const RECT source = ToRect(placement.source);
+    const RECT target = ToRect(placement.target);
 
     if (position == 0) {
         auto* v2 = reinterpret_cast<VIDEOINFOHEADER2*>(offered.AllocFormat(sizeof(VIDEOINFOHEADER2)));
         RETURN_HR_IF(E_OUTOFMEMORY, !v2);
         offered.formattype = FORMAT_VideoInfo2;
-        v2->rcSource = inputFormat_.rcSource;
-        v2->rcTarget = inputFormat_.rcTarget;
+        v2->rcSource = source;
+        v2->rcTarget = target;
         v2->dwBitRate = inputFormat_.dwBitRate;
         v2->dwBitErrorRate = inputFormat_.dwBitErrorRate;
         v2->AvgTimePerFrame = inputFormat_.AvgTimePerFrame;
@@ -236,6 +272,8 @@ HRESULT COrvelVideoFilter::GetMediaType(int position, CMediaType* mt)
         RETURN_HR_IF(E_OUTOFMEMORY, !v1);
         offered.formattype = FORMAT_VideoInfo;
         *v1 = inputFormat_;
+        v1->rcSource = source;
+        v1->rcTarget = target;
         v1->bmiHeader = bmi;
     }
     *mt = std::move(offered);
@@ -280,19 +318,22 @@ HRESULT COrvelVideoFilter::SetMediaType(PIN_DIRECTION direction, const AM_MEDIA_
         return S_OK;
     }
 
+    // The geometry is read as CheckTransform reads it, so a type that passed
+    // the check is taken whole; it is worked out before any member changes,
+    // so a type refused here leaves the format in force as it was.
+    FrameGeometry geometry;
+    RETURN_HR_IF(VFW_E_TYPE_NOT_ACCEPTED, !GeometryOfType(*mt, geometry));
     if (mt->formattype == FORMAT_VideoInfo) {
-        RETURN_HR_IF(VFW_E_TYPE_NOT_ACCEPTED, !mt->pbFormat || mt->cbFormat < sizeof(VIDEOINFOHEADER));
         std::memcpy(&outputFormat_, mt->pbFormat, sizeof(VIDEOINFOHEADER));
         outputIsVideoInfo2_ = 0;
         outputSampleSize_ = static_cast<LONG>(outputFormat_.bmiHeader.biSizeImage);
-        outputGeometry_ = GeometryOf(outputFormat_.bmiHeader, outputFormat_.rcTarget);
+        outputGeometry_ = geometry;
         DebugLine(L"Output Video type 1, W = %d, H = %d, stride = %d\r\n", outputGeometry_);
     } else {
-        RETURN_HR_IF(VFW_E_TYPE_NOT_ACCEPTED, !mt->pbFormat || mt->cbFormat < sizeof(VIDEOINFOHEADER2));
         std::memcpy(&outputFormat2_, mt->pbFormat, sizeof(VIDEOINFOHEADER2));
         outputIsVideoInfo2_ = 1;
         outputSampleSize_ = static_cast<LONG>(outputFormat2_.bmiHeader.biSizeImage);
-        outputGeometry_ = GeometryOf(outputFormat2_.bmiHeader, outputFormat2_.rcTarget);
+        outputGeometry_ = geometry;
         DebugLine(L"Output Video type 2, W = %d, H = %d, stride = %d\r\n", outputGeometry_);
     }
     return S_OK;

@@ -131,9 +131,23 @@ HRESULT CDemoCameraPin::MakeMediaType(const DemoCapability& cap, REFERENCE_TIME 
     mt.lSampleSize = imageSize;
     vih->AvgTimePerFrame = interval;
     vih->dwBitRate = static_cast<DWORD>(int64_t{imageSize} * 8 * 10000000 / interval);
+    // Some drivers describe the same frame differently: the whole picture
+    // in both rectangles instead of empty ones, a negative height for rows
+    // that run top-down. The rows are written top-down either way.
+    std::shared_ptr<SimulatedDevice> device;
+    try {
+        device = camera_->Device();
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+    const StandInConfig* config = device ? &device->Config() : nullptr;
+    if (config && config->filledRectangles) {
+        vih->rcSource = {0, 0, cap.width, cap.height};
+        vih->rcTarget = vih->rcSource;
+    }
     vih->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     vih->bmiHeader.biWidth = cap.width;
-    vih->bmiHeader.biHeight = cap.height;
+    vih->bmiHeader.biHeight = config && config->topDownRows ? -cap.height : cap.height;
     vih->bmiHeader.biPlanes = 1;
     vih->bmiHeader.biBitCount = 16;
     vih->bmiHeader.biCompression = cap.fourcc;

@@ -62,6 +62,12 @@ struct StandInConfig {
     // A slow stream: at least this many ms from one frame to the next (0:
     // the chosen format's frame interval).
     uint32_t frameIntervalMs = 0;
+    // How the capture formats describe the picture, as some drivers do:
+    // rcSource and rcTarget hold the whole picture instead of being left
+    // empty; the height is negative, which says the rows run top-down (as
+    // packed YUV rows always do).
+    bool filledRectangles = false;
+    bool topDownRows = false;
 
     // The FriendlyName actually listed.
     const std::string& ListedName() const { return friendlyName.empty() ? name : friendlyName; }

@@ -112,6 +112,10 @@ StandInConfig ReadInstance(HKEY key, const std::wstring& keyName)
         config.controllerDelayMs = value;
     if (ReadDword(key, L"FrameInterval", value))
         config.frameIntervalMs = value;
+    if (ReadDword(key, L"FilledRectangles", value))
+        config.filledRectangles = value != 0;
+    if (ReadDword(key, L"TopDownRows", value))
+        config.topDownRows = value != 0;
     return config;
 }
 
@@ -143,6 +147,10 @@ LONG WriteInstance(HKEY key, const StandInConfig& config)
         keep(WriteDword(key, L"ControllerDelay", *config.controllerDelayMs));
     if (config.frameIntervalMs != 0)
         keep(WriteDword(key, L"FrameInterval", config.frameIntervalMs));
+    if (config.filledRectangles)
+        keep(WriteDword(key, L"FilledRectangles", 1));
+    if (config.topDownRows)
+        keep(WriteDword(key, L"TopDownRows", 1));
     return status;
 }
 

@@ -33,6 +33,12 @@
 //                                   default 40)
 //     FrameInterval       REG_DWORD ms at least between two frames (a slow
 //                                   stream; default 0: the format's rate)
+//     FilledRectangles    REG_DWORD 1: the capture formats carry the whole
+//                                   picture in rcSource and rcTarget
+//                                   (default 0: both empty)
+//     TopDownRows         REG_DWORD 1: the capture formats have a negative
+//                                   biHeight; the rows are written
+//                                   top-down either way (default 0)
 //   Records\<name>        what the instance recorded: values "00000000",
 //                         "00000001", ... holding one line each (format in
 //                         sim/stand_in_records.h), and "Next", the number

@@ -1,9 +1,11 @@
-# Tests of the pixel transforms (filter/transform*.cpp).
+# Tests of the pixel transforms and turned formats (filter/transform*.cpp,
+# filter/turned_format.cpp).
 orvel_add_gtest(orvel_transform_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/transform_levels_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/transform_walk_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/transform_rgb_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/turned_format_test.cpp
   LIBS orvel_transform)
 
 # The walk tests again over the transforms built with fewer vector walks,

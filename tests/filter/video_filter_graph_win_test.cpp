@@ -227,6 +227,124 @@ TEST_F(VideoFilterGraphTest, OutputFollowsAFormatChangeThatComesWithASample)
     }
 }
 
+TEST_F(VideoFilterGraphTest, FilledRectanglesAndTopDownRowsGiveTheFramesOfTheUsualFormat)
+{
+    // The whole picture in rcSource and rcTarget, or rows described with a
+    // negative height, place the pixels exactly as the usual format does,
+    // so every turn must deliver the same bytes.
+    constexpr int32_t kWidth = 720;
+    constexpr int32_t kHeight = 576;
+    constexpr RECT kWhole{0, 0, kWidth, kHeight};
+    struct Input {
+        const char* name;
+        LONG height;
+        RECT rects;
+        bool videoInfo2;
+    };
+    const Input inputs[] = {
+        {"whole picture in both rectangles", kHeight, kWhole, false},
+        {"top-down rows", -kHeight, {0, 0, 0, 0}, false},
+        {"top-down rows, whole picture in both rectangles", -kHeight, kWhole, false},
+        {"whole picture in both rectangles of a VIDEOINFOHEADER2", kHeight, kWhole, true},
+    };
+    const Mode* modes[] = {&kModes[0], &kModes[3]};
+    for (const Input& input : inputs) {
+        for (const Mode* mode : modes) {
+            for (uint8_t rotation = 0; rotation < 4; ++rotation) {
+                SCOPED_TRACE(testing::Message() << input.name << ", " << mode->name << ", rotation " << int(rotation));
+                FilterSettings settings;
+                mode->apply(settings);
+                settings.rotation = rotation;
+
+                const std::vector<TestFrame> frames = MakeFrames(kWidth, kHeight, 2);
+                CMediaType type = MakeVideoType(MEDIASUBTYPE_YUY2, kWidth, input.height, input.videoInfo2);
+                SetVideoRects(type, input.rects, input.rects);
+                FilterChain chain;
+                ASSERT_HRESULT_SUCCEEDED(chain.Build(type, frames, {}, [&](IBaseFilter* filter) {
+                    *SettingsOf(filter) = settings;
+                    ControlOf(filter)->ApplySettings();
+                }));
+                ASSERT_HRESULT_SUCCEEDED(chain.graph.RunToEnd(chain.sink));
+
+                const auto received = chain.sink->Frames();
+                ASSERT_EQ(frames.size(), received.size());
+                for (size_t i = 0; i < frames.size(); ++i) {
+                    SCOPED_TRACE(testing::Message() << "frame " << i);
+                    EXPECT_TRUE(ExpectedOutput(PixelFormat::YUY2, settings, kWidth, kHeight, frames[i].bytes) ==
+                                received[i]);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(VideoFilterGraphTest, AFormatChangeWithASampleIsTakenFromThatSampleOnlyWhenItsFrameHoldsThePicture)
+{
+    // The sink attaches a new format to the first sample of the run, as a
+    // renderer does that changes its surfaces. One the filter takes holds
+    // from that very sample on; one it refuses costs that sample, and the
+    // frames after it are written in the format still in force.
+    constexpr int32_t kWidth = 64;
+    constexpr int32_t kHeight = 48;
+    const std::vector<TestFrame> frames = MakeFrames(kWidth, kHeight, 3);
+    struct Case {
+        const char* name;
+        uint8_t rotation;
+        LONG width, height;  // of the attached format's bitmap
+        RECT target;         // of the attached format
+        bool taken;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"upright, rows twice as long with the picture in the target", 0, kWidth * 2, kHeight, {0, 0, kWidth, kHeight}, true},
+        {"upright, a frame smaller than the picture", 0, kWidth / 2, kHeight / 2, {0, 0, 0, 0}, false},
+        {"upright, the picture's rows cut by the target", 0, kWidth, kHeight, {0, 0, kWidth, kHeight / 2}, false},
+        {"quarter turn, the turned frame in filled rectangles", 1, kHeight, kWidth, {0, 0, kHeight, kWidth}, true},
+        {"quarter turn, the upright frame", 1, kWidth, kHeight, {0, 0, 0, 0}, false},
+        {"three-quarter turn, the upright frame", 3, kWidth, kHeight, {0, 0, 0, 0}, false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Input buffers large enough for the longest rows, so the output's
+        // are too.
+        CMediaType type = MakeVideoType(MEDIASUBTYPE_YUY2, kWidth, kHeight);
+        type.lSampleSize = kWidth * 2 * kHeight * 2;
+        auto attached = std::make_shared<CMediaType>(MakeVideoType(MEDIASUBTYPE_YUY2, c.width, c.height));
+        SetVideoRects(*attached, c.target, c.target);
+        CTestVideoSink::Accept accept;
+        accept.firstSampleType = attached;
+        FilterSettings settings;
+        settings.rotation = c.rotation;
+        FilterChain chain;
+        ASSERT_HRESULT_SUCCEEDED(
+            chain.Build(type, frames, accept, [&](IBaseFilter* f) { SettingsOf(f)->rotation = c.rotation; }));
+        AM_MEDIA_TYPE before{};
+        ASSERT_EQ(S_OK, FirstPin(chain.filter.Get(), PINDIR_OUTPUT)->ConnectionMediaType(&before));
+        const BITMAPINFOHEADER negotiated = *VideoBitmapHeader(before);
+        dshow::FreeMediaType(before);
+        ASSERT_HRESULT_SUCCEEDED(chain.graph.RunToEnd(chain.sink));
+
+        const auto received = chain.sink->Frames();
+        EXPECT_EQ(c.taken ? frames.size() : frames.size() - 1, received.size());
+        const bool turned = c.rotation == 1 || c.rotation == 3;
+        const int32_t pictureWidth = turned ? kHeight : kWidth;
+        const int32_t pictureHeight = turned ? kWidth : kHeight;
+        const LONG rowPixels = c.taken ? c.width : negotiated.biWidth;
+        for (size_t i = 0; i < received.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "frame " << i);
+            const auto& input = frames[frames.size() - received.size() + i].bytes;
+            EXPECT_EQ(size_t(rowPixels) * 2 * size_t(pictureHeight), received[i].size());
+            EXPECT_TRUE(ExpectedOutput(PixelFormat::YUY2, settings, kWidth, kHeight, input) ==
+                        PictureRows(received[i], pictureWidth, pictureHeight, rowPixels * 2));
+        }
+        AM_MEDIA_TYPE now{};
+        ASSERT_EQ(S_OK, FirstPin(chain.filter.Get(), PINDIR_OUTPUT)->ConnectionMediaType(&now));
+        EXPECT_EQ(c.taken ? c.width : negotiated.biWidth, VideoBitmapHeader(now)->biWidth) << "the format in force";
+        dshow::FreeMediaType(now);
+    }
+}
+
 TEST_F(VideoFilterGraphTest, GraphStatesReachTheFilter)
 {
     CMediaType type = MakeVideoType(MEDIASUBTYPE_YUY2, 64, 48);

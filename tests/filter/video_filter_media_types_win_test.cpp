@@ -2,6 +2,9 @@
 // the output offers, and how both ends of a graph connect.
 #include "tests/filter/video_filter_test_util_win.h"
 
+#include <cstring>
+#include <string>
+
 namespace orvel::test {
 namespace {
 
@@ -181,6 +184,131 @@ TEST_F(VideoFilterMediaTypeTest, OutputOffersVideoInfo2ThenVideoInfoTurnedByRota
         EXPECT_EQ(FORMAT_VideoInfo, second->formattype);
         dshow::DeleteMediaType(second);
         EXPECT_EQ(S_FALSE, clone->Skip(1));
+    }
+}
+
+std::string RectText(const RECT& r)
+{
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+TEST_F(VideoFilterMediaTypeTest, QuarterTurnsTurnTheRectanglesAndOfferRowsTopDownWithAPositiveHeight)
+{
+    // Drivers fill rcSource and rcTarget with the whole picture instead of
+    // leaving them empty, or describe their (always top-down) YUV rows with
+    // a negative height. A quarter turn must offer the turned picture in
+    // the turned rectangles, with a positive width and height; upright and
+    // half-turned the input's own header is offered unchanged.
+    constexpr RECT kEmpty{0, 0, 0, 0};
+    constexpr RECT kWhole{0, 0, 720, 576};
+    constexpr RECT kTurnedWhole{0, 0, 576, 720};
+    constexpr RECT kCentred{8, 0, 712, 576};
+    constexpr RECT kTurnedCentred{0, 8, 576, 712};
+    struct Case {
+        const char* name;
+        bool videoInfo2;
+        LONG height;
+        RECT source, target;
+        RECT turnedSource, turnedTarget;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"empty rectangles", false, 576, kEmpty, kEmpty, kEmpty, kEmpty},
+        {"whole picture in both rectangles", false, 576, kWhole, kWhole, kTurnedWhole, kTurnedWhole},
+        {"whole picture in the target only", false, 576, kEmpty, kWhole, kEmpty, kTurnedWhole},
+        {"whole picture in the source only", false, 576, kWhole, kEmpty, kTurnedWhole, kEmpty},
+        {"top-down rows", false, -576, kEmpty, kEmpty, kEmpty, kEmpty},
+        {"top-down rows, whole picture in both", false, -576, kWhole, kWhole, kTurnedWhole, kTurnedWhole},
+        {"centred part of the picture", false, 576, kCentred, kCentred, kTurnedCentred, kTurnedCentred},
+        {"whole picture, from a VIDEOINFOHEADER2 input", true, 576, kWhole, kWhole, kTurnedWhole, kTurnedWhole},
+        {"top-down rows, from a VIDEOINFOHEADER2 input", true, -576, kWhole, kWhole, kTurnedWhole, kTurnedWhole},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        for (uint8_t rotation = 0; rotation < 4; ++rotation) {
+            SCOPED_TRACE(testing::Message() << c.name << ", rotation " << int(rotation));
+            const bool turned = rotation == 1 || rotation == 3;
+            CMediaType type = MakeVideoType(MEDIASUBTYPE_YUY2, 720, c.height, c.videoInfo2);
+            SetVideoRects(type, c.source, c.target);
+            FilterChain chain;
+            ASSERT_HRESULT_SUCCEEDED(
+                chain.Build(type, {}, {}, [&](IBaseFilter* f) { SettingsOf(f)->rotation = rotation; }));
+
+            ComPtr<IEnumMediaTypes> types;
+            ASSERT_EQ(S_OK, FirstPin(chain.filter.Get(), PINDIR_OUTPUT)->EnumMediaTypes(&types));
+            AM_MEDIA_TYPE* offered[2] = {};
+            ULONG count = 0;
+            ASSERT_EQ(S_OK, types->Next(2, offered, &count));
+            for (ULONG i = 0; i < count; ++i) {
+                SCOPED_TRACE(testing::Message() << "position " << i);
+                const AM_MEDIA_TYPE& mt = *offered[i];
+                const BITMAPINFOHEADER* bmi = VideoBitmapHeader(mt);
+                ASSERT_NE(nullptr, bmi);
+                EXPECT_EQ(turned ? 576 : 720, bmi->biWidth);
+                EXPECT_EQ(turned ? 720 : c.height, bmi->biHeight);
+                EXPECT_EQ(720u * 576u * 2u, bmi->biSizeImage);
+                EXPECT_EQ(RectText(turned ? c.turnedSource : c.source), RectText(SourceRectOf(mt)));
+                EXPECT_EQ(RectText(turned ? c.turnedTarget : c.target), RectText(TargetRectOf(mt)));
+            }
+            if (!c.videoInfo2 && !turned) {
+                // The VIDEOINFOHEADER offered is the input's, byte for byte.
+                ASSERT_EQ(sizeof(VIDEOINFOHEADER), offered[1]->cbFormat);
+                AM_MEDIA_TYPE input{};
+                ASSERT_EQ(S_OK, FirstPin(chain.filter.Get(), PINDIR_INPUT)->ConnectionMediaType(&input));
+                EXPECT_EQ(0, std::memcmp(input.pbFormat, offered[1]->pbFormat, sizeof(VIDEOINFOHEADER)));
+                dshow::FreeMediaType(input);
+            }
+            for (ULONG i = 0; i < count; ++i)
+                dshow::DeleteMediaType(offered[i]);
+
+            // The sink took the first offer.
+            AM_MEDIA_TYPE connected{};
+            ASSERT_EQ(S_OK, chain.sink->InputPin()->ConnectionMediaType(&connected));
+            EXPECT_EQ(FORMAT_VideoInfo2, connected.formattype);
+            dshow::FreeMediaType(connected);
+        }
+    }
+}
+
+TEST_F(VideoFilterMediaTypeTest, BothEndsRefuseANewFormatWhoseFrameCannotHoldThePicture)
+{
+    // A 64 x 48 input turned a quarter: the output frame is 48 x 64. A new
+    // format at either end is taken only when the output frame still holds
+    // the whole turned picture; the frames go on with the formats in force
+    // otherwise.
+    CMediaType type = MakeVideoType(MEDIASUBTYPE_YUY2, 64, 48);
+    FilterChain chain;
+    ASSERT_HRESULT_SUCCEEDED(chain.Build(type, {}, {}, [](IBaseFilter* f) { SettingsOf(f)->rotation = 1; }));
+    ComPtr<IPin> input = FirstPin(chain.filter.Get(), PINDIR_INPUT);
+    ComPtr<IPin> output = FirstPin(chain.filter.Get(), PINDIR_OUTPUT);
+
+    struct Case {
+        const char* name;
+        bool atInput;
+        LONG width, height;
+        RECT target;
+        HRESULT expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"input: the same picture", true, 64, 48, {0, 0, 0, 0}, S_OK},
+        {"input: the same picture in filled rectangles", true, 64, 48, {0, 0, 64, 48}, S_OK},
+        {"input: top-down rows", true, 64, -48, {0, 0, 0, 0}, S_OK},
+        {"input: a smaller picture", true, 32, 24, {0, 0, 0, 0}, S_OK},
+        {"input: a wider picture", true, 96, 48, {0, 0, 0, 0}, S_FALSE},
+        {"input: the picture already turned", true, 48, 64, {0, 0, 0, 0}, S_FALSE},
+        {"output: the turned frame", false, 48, 64, {0, 0, 0, 0}, S_OK},
+        {"output: longer rows, the picture in the target", false, 64, 64, {0, 0, 48, 64}, S_OK},
+        {"output: the upright frame", false, 64, 48, {0, 0, 0, 0}, S_FALSE},
+        {"output: a target smaller than the picture", false, 48, 64, {0, 0, 48, 32}, S_FALSE},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMediaType proposed = MakeVideoType(MEDIASUBTYPE_YUY2, c.width, c.height);
+        SetVideoRects(proposed, c.target, c.target);
+        EXPECT_EQ(c.expected, (c.atInput ? input : output)->QueryAccept(&proposed));
     }
 }
 

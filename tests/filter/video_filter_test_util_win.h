@@ -55,6 +55,48 @@ inline std::vector<uint8_t> ExpectedOutput(PixelFormat format, const FilterSetti
     return output;
 }
 
+// The source and target rectangles of a video-info type (either header).
+inline void SetVideoRects(AM_MEDIA_TYPE& mt, const RECT& source, const RECT& target)
+{
+    if (mt.formattype == FORMAT_VideoInfo2) {
+        auto* v2 = reinterpret_cast<VIDEOINFOHEADER2*>(mt.pbFormat);
+        v2->rcSource = source;
+        v2->rcTarget = target;
+    } else {
+        auto* v1 = reinterpret_cast<VIDEOINFOHEADER*>(mt.pbFormat);
+        v1->rcSource = source;
+        v1->rcTarget = target;
+    }
+}
+
+inline RECT SourceRectOf(const AM_MEDIA_TYPE& mt)
+{
+    return mt.formattype == FORMAT_VideoInfo2 ? reinterpret_cast<const VIDEOINFOHEADER2*>(mt.pbFormat)->rcSource
+                                              : reinterpret_cast<const VIDEOINFOHEADER*>(mt.pbFormat)->rcSource;
+}
+
+inline RECT TargetRectOf(const AM_MEDIA_TYPE& mt)
+{
+    return mt.formattype == FORMAT_VideoInfo2 ? reinterpret_cast<const VIDEOINFOHEADER2*>(mt.pbFormat)->rcTarget
+                                              : reinterpret_cast<const VIDEOINFOHEADER*>(mt.pbFormat)->rcTarget;
+}
+
+// The picture of `width` x `height` pixels that lies at `stride` bytes a
+// row in `frame`, as rows without filler.
+inline std::vector<uint8_t> PictureRows(const std::vector<uint8_t>& frame, int32_t width, int32_t height,
+                                        int32_t stride)
+{
+    std::vector<uint8_t> rows;
+    for (int32_t y = 0; y < height; ++y) {
+        const size_t start = static_cast<size_t>(y) * static_cast<size_t>(stride);
+        const size_t end = start + static_cast<size_t>(width) * 2;
+        if (end > frame.size())
+            break;
+        rows.insert(rows.end(), frame.begin() + start, frame.begin() + end);
+    }
+    return rows;
+}
+
 // Field by field: the record has padding bytes of no defined value.
 inline void ExpectSameSettings(const FilterSettings& expected, const FilterSettings& actual)
 {

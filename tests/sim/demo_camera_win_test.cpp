@@ -327,6 +327,71 @@ TEST_F(DemoCameraFormats, FormatsOutsideTheCapabilitiesAreRefused)
     EXPECT_EQ(sim::ReadStandInRecords("Orvel Nomad").formats, expected);
 }
 
+TEST_F(DemoCameraFormats, DriverStyleFormatsFillTheRectanglesOrGiveANegativeHeight)
+{
+    // Instances that describe their frames as some drivers do; the frames
+    // themselves are the same.
+    const struct {
+        const char* name;
+        bool filledRectangles;
+        bool topDownRows;
+    } cases[] = {
+        {"Nomad with filled rectangles", true, false},
+        {"Nomad with top-down rows", false, true},
+        {"Nomad with both", true, true},
+    };
+    std::vector<StandInConfig> configs;
+    for (const auto& c : cases) {
+        StandInConfig config = StandInFromPreset(DevicePreset::Nomad);
+        config.name = c.name;
+        config.filledRectangles = c.filledRectangles;
+        config.topDownRows = c.topDownRows;
+        configs.push_back(config);
+    }
+    ASSERT_HRESULT_SUCCEEDED(sim::WriteStandInConfigs(configs));
+    ASSERT_HRESULT_SUCCEEDED(sim::RegisterStandInDevices());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_HRESULT_SUCCEEDED(Bind(c.name, source_));
+        ComPtr<IAMStreamConfig> config = StreamConfigOf(source_.Get());
+        ASSERT_TRUE(config);
+        int count = 0, size = 0;
+        ASSERT_HRESULT_SUCCEEDED(config->GetNumberOfCapabilities(&count, &size));
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE(i);
+            AM_MEDIA_TYPE* mt = nullptr;
+            VIDEO_STREAM_CONFIG_CAPS scc{};
+            ASSERT_EQ(config->GetStreamCaps(i, &mt, reinterpret_cast<BYTE*>(&scc)), S_OK);
+            const auto* vih = reinterpret_cast<const VIDEOINFOHEADER*>(mt->pbFormat);
+            const RECT whole{0, 0, scc.MaxOutputSize.cx, scc.MaxOutputSize.cy};
+            const RECT expected = c.filledRectangles ? whole : RECT{};
+            const auto same = [](const RECT& a, const RECT& b) {
+                return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+            };
+            EXPECT_TRUE(same(vih->rcSource, expected));
+            EXPECT_TRUE(same(vih->rcTarget, expected));
+            EXPECT_EQ(vih->bmiHeader.biWidth, scc.MaxOutputSize.cx);
+            EXPECT_EQ(vih->bmiHeader.biHeight, c.topDownRows ? -scc.MaxOutputSize.cy : scc.MaxOutputSize.cy);
+            dshow::DeleteMediaType(mt);
+        }
+
+        // Such a format is taken and streamed like the usual one.
+        source_.Reset();
+        CRecordingRenderer* renderer = nullptr;
+        BuildGraph(c.name, 1, renderer);  // YUY2 640 x 480
+        ASSERT_TRUE(renderer);
+        ASSERT_HRESULT_SUCCEEDED(control_->Run());
+        ASSERT_TRUE(renderer->WaitFor(3));
+        ASSERT_HRESULT_SUCCEEDED(control_->Stop());
+        for (const ReceivedSample& sample : renderer->Samples())
+            EXPECT_EQ(sample.bytes.size(), 640u * 480u * 2u);
+        control_.Reset();
+        graph_.Reset();
+        sinkFilter_.Reset();
+        source_.Reset();
+    }
+}
+
 //---------------------------------------------------------------------------
 // Picture controls
 

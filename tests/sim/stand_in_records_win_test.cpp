@@ -89,6 +89,8 @@ TEST_F(StandInRegistry, ConfigurationReadsBackAsWritten)
     named.signedProcAmpRanges = true;
     named.controllerDelayMs = 500;
     named.frameIntervalMs = 1500;
+    named.filledRectangles = true;
+    named.topDownRows = true;
     std::vector<StandInConfig> configs;
     for (DevicePreset preset : AllDevicePresets())
         configs.push_back(StandInFromPreset(preset));

@@ -88,6 +88,22 @@ StandInRecords RecordsAfter(size_t seen)
     return records;
 }
 
+// The sky of the picture in `view` near `where`; the last centre seen in
+// `seen`.
+bool SkyAppearsNearIn(HWND view, const Spot& where, Spot* seen, DWORD timeoutMs = 10000)
+{
+    return WaitFor(
+        [&] {
+            const Capture capture = CaptureClient(view);
+            *seen = LooksLikeCameraPicture(capture) ? SkyCentre(capture) : Spot{};
+            if (seen->Found() && seen->Near(where))
+                return true;
+            ::Sleep(200);
+            return false;
+        },
+        timeoutMs);
+}
+
 class ProgramPicture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -106,19 +122,9 @@ protected:
 
     bool ViewShowsThePicture(DWORD timeoutMs = 15000) { return WaitForCameraPicture(program.View(), timeoutMs); }
 
-    // The sky of the picture near `where`; the last centre seen in `seen`.
     bool SkyAppearsNear(const Spot& where, Spot* seen, DWORD timeoutMs = 10000)
     {
-        return WaitFor(
-            [&] {
-                const Capture capture = CaptureClient(program.View());
-                *seen = LooksLikeCameraPicture(capture) ? SkyCentre(capture) : Spot{};
-                if (seen->Found() && seen->Near(where))
-                    return true;
-                ::Sleep(200);
-                return false;
-            },
-            timeoutMs);
+        return SkyAppearsNearIn(program.View(), where, seen, timeoutMs);
     }
 
     ProgramUnderTest program;
@@ -243,6 +249,67 @@ TEST_F(ProgramPicture, RotationTurnsThePictureAndOnlyAQuarterTurnReconnects)
             CaptureClient(program.MainWindow()).SaveBmp(BesideTestExecutable(L"rotation_failed.bmp"));
     }
     EXPECT_TRUE(program.MessageBoxes().empty());
+}
+
+TEST(ProgramPictureFromDriverFormats, AQuarterTurnShowsTheTurnedPictureWhateverTheRectanglesAndRowOrder)
+{
+    // Cameras whose drivers fill rcSource and rcTarget with the whole
+    // picture, or give their top-down rows a negative height: turned by a
+    // quarter, their picture shows turned like the usual one's, without a
+    // report.
+    struct BackToTheDemoCamera {
+        ~BackToTheDemoCamera()
+        {
+            EXPECT_HRESULT_SUCCEEDED(orvel::sim::WriteStandInConfigs({}));
+            EXPECT_HRESULT_SUCCEEDED(orvel::sim::RegisterStandInDevices());
+            DeleteSettings();
+        }
+    } restore;
+    const struct {
+        const char* name;
+        bool filledRectangles;
+        bool topDownRows;
+    } cases[] = {
+        {"whole picture in the rectangles", true, false},
+        {"top-down rows", false, true},
+        {"both", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInConfig camera = DefaultDemoStandIn();
+        camera.filledRectangles = c.filledRectangles;
+        camera.topDownRows = c.topDownRows;
+        ASSERT_HRESULT_SUCCEEDED(orvel::sim::WriteStandInConfigs({camera}));
+        ASSERT_HRESULT_SUCCEEDED(orvel::sim::RegisterStandInDevices());
+        DeleteSettings();
+        ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+        ProgramUnderTest program;
+        ASSERT_TRUE(program.Start());
+        ASSERT_NE(program.WaitForMainWindow(), nullptr);
+        program.PostCommand(ID_VIDEO_ACCELERATION);  // the classic renderer draws with GDI
+        ASSERT_TRUE(WaitForCameraPicture(program.View()));
+
+        const struct {
+            const char* name;
+            UINT command;
+            Spot sky;
+        } steps[] = {
+            {"left", ID_ROTATION_LEFT, {0.2, 0.2}},
+            {"right", ID_ROTATION_RIGHT, {0.8, 0.8}},
+            {"normal", ID_ROTATION_NORMAL, {0.8, 0.2}},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            program.SendCommand(step.command);
+            Spot sky;
+            const bool shown = SkyAppearsNearIn(program.View(), step.sky, &sky);
+            EXPECT_TRUE(shown) << "the sky belongs near " << step.sky << ", found at " << sky;
+            if (!shown)
+                CaptureClient(program.MainWindow()).SaveBmp(BesideTestExecutable(L"driver_format_turn_failed.bmp"));
+        }
+        EXPECT_TRUE(program.DismissMessageBoxes().empty()) << "no report (\"Error\", message 103)";
+        EXPECT_EQ(program.Close(), 0u);
+    }
 }
 
 //---------------------------------------------------------------------------
