@@ -16,10 +16,11 @@ ORVEL_PACKAGES=(
   libgl1:i386 libgl1-mesa-dri:i386
   # Also only recommended: the X extensions Wine's display driver uses.
   # Without XComposite, Direct3D in a child window (the accelerated
-  # renderers' video window) goes through a pixmap fallback that can stall
-  # the presenting thread and the window's thread together; without
-  # XRender, XRandR, XInput2, Xinerama and Xcursor, drawing, the monitor
-  # list, the mouse and the pointer shapes take slower or reduced paths.
+  # renderers' video window) takes a pixmap fallback, in which the
+  # presenting thread was seen stuck in its buffer swap for good while the
+  # program opened a dialog; without XRender, XRandR, XInput2, Xinerama and
+  # Xcursor, drawing, the monitor list, the mouse and the pointer shapes
+  # take slower or reduced paths.
   libxcomposite1:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386
   libxinerama1:i386 libxcursor1:i386
   # Its other recommends (printing, sound, Kerberos and TLS, ODBC, SDL,
