@@ -106,6 +106,10 @@ StandInConfig ReadInstance(HKEY key, const std::wstring& keyName)
         config.crossbarName = NarrowUtf8(text);
     if (ReadDword(key, L"CameraInput", value))
         config.cameraInput = static_cast<int32_t>(value);
+    if (ReadString(key, L"Format", text)) {
+        if (auto format = ParseStandInPixelFormat(NarrowUtf8(text)))
+            config.pixelFormat = *format;
+    }
     return config;
 }
 
@@ -131,6 +135,8 @@ LONG WriteInstance(HKEY key, const StandInConfig& config)
         keep(WriteString(key, L"CrossbarName", WidenUtf8(config.crossbarName)));
         keep(WriteDword(key, L"CameraInput", static_cast<DWORD>(config.cameraInput)));
     }
+    if (config.pixelFormat != StandInPixelFormat::Packed422)
+        keep(WriteString(key, L"Format", WidenUtf8(StandInPixelFormatName(config.pixelFormat))));
     return status;
 }
 
