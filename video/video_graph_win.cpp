@@ -402,6 +402,11 @@ bool VideoGraph::RendererConnected() const
     return input && SUCCEEDED(input->ConnectedTo(&peer)) && peer;
 }
 
+ComPtr<IPin> VideoGraph::RendererFeed() const
+{
+    return FindPin(options.noVideoFilter ? source_.Get() : filter_.Get(), false);
+}
+
 void VideoGraph::DisconnectOutput(IPin* output)
 {
     // Both ends: the graph may have put a converter between the output and
@@ -433,7 +438,7 @@ void VideoGraph::RemoveIntermediateFilters()
 OpResult VideoGraph::RebuildRenderer(HWND target, SplitScreenState* split, HWND view)
 {
     built_ = false;
-    ComPtr<IPin> output = FindPin(options.noVideoFilter ? source_.Get() : filter_.Get(), false);
+    ComPtr<IPin> output = RendererFeed();
     RETURN_OP_IF(!output || !graph_, IDS_NO_PIN);
     DisconnectOutput(output.Get());
     WriteStreamSettings();
@@ -474,7 +479,7 @@ OpResult VideoGraph::QueryWindowInterfaces()
 
 OpResult VideoGraph::Reconnect()
 {
-    ComPtr<IPin> output = FindPin(filter_.Get(), false);
+    ComPtr<IPin> output = RendererFeed();
     ComPtr<IPin> rendererInput = FindPin(renderer_.Get(), true);
     RETURN_OP_IF(!output || !rendererInput || !graph_, IDS_NO_PIN);
     DisconnectOutput(output.Get());

@@ -246,6 +246,17 @@ protected:
         return graph->Build(kDemoCameraW, clipping, &split, view);
     }
 
+    // Whether anything feeds our filter's input.
+    bool FilterInputConnected() const
+    {
+        Microsoft::WRL::ComPtr<IBaseFilter> filter;
+        if (!graph->FilterControl() || FAILED(graph->FilterControl()->QueryInterface(IID_PPV_ARGS(&filter))))
+            return false;
+        Microsoft::WRL::ComPtr<IPin> input = VideoGraph::FindPin(filter.Get(), true);
+        Microsoft::WRL::ComPtr<IPin> peer;
+        return input && SUCCEEDED(input->ConnectedTo(&peer)) && peer;
+    }
+
     HWND frame = nullptr;
     HWND view = nullptr;
     HWND clipping = nullptr;
@@ -365,6 +376,52 @@ TEST_F(VideoGraphTest, TheRendererCanBeReplacedAlone)
     FrameCounter frames(graph->FilterControl());
     ASSERT_TRUE(graph->Run().IsOk());
     EXPECT_TRUE(frames.Wait(5, 10000));
+}
+
+TEST_F(VideoGraphTest, WithoutTheVideoFilterAReconnectionKeepsThePicture)
+{
+    // "NoVideoFilter": the source feeds the renderer and our filter stands
+    // unconnected in the graph. A quarter turn and a deinterlace change
+    // reconnect the renderer, to the source's output as the build did. The
+    // windowless VMR-9 takes the camera's YUV as it is (the classic
+    // renderer would pull our filter in through intelligent connect) and
+    // draws into the clipping window, where the picture can be read back.
+    const struct {
+        const char* name;
+        DeinterlaceMode deinterlace;
+        std::function<void()> change;
+    } cases[] = {
+        {"a quarter turn", DeinterlaceMode::ByDevice, [&] { graph->wanted.rotation = 1; }},
+        {"a deinterlace change", DeinterlaceMode::ByRenderer,
+         [&] { graph->wanted.deinterlace = DeinterlaceMode::ByDevice; }},
+    };
+    graph->options.noVideoFilter = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        graph->wanted.rendererKind = RendererKind::Vmr9Windowless;
+        graph->wanted.deinterlace = c.deinterlace;
+        graph->wanted.rotation = 0;
+        const OpResult built = graph->Build(kDemoCameraW, clipping, &split, view);
+        ASSERT_TRUE(built.IsOk()) << Describe(built);
+        ASSERT_FALSE(FilterInputConnected()) << "the source feeds the renderer itself";
+        ASSERT_TRUE(graph->Run().IsOk());
+        ASSERT_TRUE(PictureAppears([&] { return CaptureClient(clipping); })) << "before the change";
+
+        c.change();
+        ASSERT_EQ(graph->GetRebuildMode(), RebuildMode::Reconnect);
+        ASSERT_TRUE(graph->Stop().IsOk());
+        const OpResult reconnected = graph->Reconnect();
+        ASSERT_TRUE(reconnected.IsOk()) << Describe(reconnected);
+        EXPECT_EQ(graph->InEffect().configuration, graph->wanted);
+        EXPECT_FALSE(FilterInputConnected());
+        // The last picture is wiped, so only new frames can show one.
+        ::RedrawWindow(clipping, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        ASSERT_FALSE(LooksLikeCameraPicture(CaptureClient(clipping)));
+        ASSERT_TRUE(graph->Run().IsOk());
+        EXPECT_TRUE(graph->IsRunning());
+        EXPECT_TRUE(PictureAppears([&] { return CaptureClient(clipping); })) << "after the change";
+        ASSERT_TRUE(graph->TearDown().IsOk());
+    }
 }
 
 int g_probeCalls = 0;
