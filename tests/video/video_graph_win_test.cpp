@@ -660,8 +660,9 @@ TEST_F(VideoGraphWithAConvertingCamera, RebuildsKeepTheConverterInFrontOfTheFilt
     }
 
     // Each step from a stopped graph, as the view does it. The classic
-    // renderer takes no YUV: a colour converter goes in front of it, and
-    // out again with it.
+    // renderer takes no YUV, so a colour converter joins the graph behind
+    // our filter as well: the renderer's side changes, the capture side
+    // stays.
     const struct {
         const char* name;
         std::function<void()> change;
