@@ -2,6 +2,7 @@
 
 #include "framework/result_macros.h"
 #include "sim/demo_scene_win.h"
+#include "sim/nv12_packing.h"
 #include "sim/stand_in_records.h"
 #include "sim/stand_in_registry_win.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr DWORD kFourccYuy2 = MAKEFOURCC('Y', 'U', 'Y', '2');
 constexpr DWORD kFourccUyvy = MAKEFOURCC('U', 'Y', 'V', 'Y');
+constexpr DWORD kFourccNv12 = MAKEFOURCC('N', 'V', '1', '2');
 constexpr REFERENCE_TIME k30fps = 333333;
 constexpr REFERENCE_TIME k25fps = 400000;
 constexpr REFERENCE_TIME k60fps = 166666;
@@ -28,20 +30,32 @@ struct Size {
     REFERENCE_TIME defaultInterval, minInterval, maxInterval;
 };
 
-std::vector<DemoCapability> BothFormats(std::initializer_list<Size> sizes)
+struct Format {
+    GUID subtype;
+    DWORD fourcc;
+    WORD bitCount;
+};
+
+std::vector<DemoCapability> InFormats(StandInPixelFormat pixelFormat, std::initializer_list<Size> sizes)
 {
+    const std::vector<Format> packed = {{MEDIASUBTYPE_YUY2, kFourccYuy2, 16}, {MEDIASUBTYPE_UYVY, kFourccUyvy, 16}};
+    const std::vector<Format> nv12 = {{MEDIASUBTYPE_NV12, kFourccNv12, 12}};
     std::vector<DemoCapability> caps;
-    const struct {
-        GUID subtype;
-        DWORD fourcc;
-    } formats[] = {{MEDIASUBTYPE_YUY2, kFourccYuy2}, {MEDIASUBTYPE_UYVY, kFourccUyvy}};
-    for (const auto& format : formats) {
+    for (const Format& format : pixelFormat == StandInPixelFormat::Nv12 ? nv12 : packed) {
         for (const Size& size : sizes) {
-            caps.push_back({format.subtype, format.fourcc, size.width, size.height, size.defaultInterval,
-                            size.minInterval, size.maxInterval});
+            caps.push_back({format.subtype, format.fourcc, format.bitCount, size.width, size.height,
+                            size.defaultInterval, size.minInterval, size.maxInterval});
         }
     }
     return caps;
+}
+
+// The bytes of one frame whose rows are `rowPixels` long.
+LONG FrameBytes(WORD bitCount, LONG rowPixels, LONG height)
+{
+    if (bitCount == 12)
+        return static_cast<LONG>(Nv12FrameBytes(rowPixels, height));
+    return rowPixels * 2 * height;
 }
 
 std::string FourccText(DWORD fourcc)
@@ -62,20 +76,26 @@ LONG PictureWidth(const VIDEOINFOHEADER& vih)
 
 }  // namespace
 
-const std::vector<DemoCapability>& DemoCapabilities(bool hd)
+const std::vector<DemoCapability>& DemoCapabilities(bool hd, StandInPixelFormat format)
 {
     // The default format comes first and is not the one the program looks
     // for, so a program that skips the format choice shows it.
-    static const std::vector<DemoCapability> demo = BothFormats({
+    const std::initializer_list<Size> demoSizes = {
         {720, 576, k25fps, k30fps, k10fps},
         {640, 480, k30fps, k30fps, k10fps},
         {1280, 720, k30fps, k30fps, k10fps},
-    });
-    static const std::vector<DemoCapability> hdCaps = BothFormats({
+    };
+    const std::initializer_list<Size> hdSizes = {
         {1280, 720, k30fps, k30fps, k10fps},
         {1280, 720, k60fps, k60fps, k30fps},
         {640, 480, k30fps, k30fps, k10fps},
-    });
+    };
+    static const std::vector<DemoCapability> demo = InFormats(StandInPixelFormat::Packed422, demoSizes);
+    static const std::vector<DemoCapability> hdCaps = InFormats(StandInPixelFormat::Packed422, hdSizes);
+    static const std::vector<DemoCapability> demoNv12 = InFormats(StandInPixelFormat::Nv12, demoSizes);
+    static const std::vector<DemoCapability> hdNv12 = InFormats(StandInPixelFormat::Nv12, hdSizes);
+    if (format == StandInPixelFormat::Nv12)
+        return hd ? hdNv12 : demoNv12;
     return hd ? hdCaps : demo;
 }
 
@@ -95,6 +115,12 @@ CDemoCameraPin::~CDemoCameraPin()
 
 //--- Formats ---------------------------------------------------------------
 
+const std::vector<DemoCapability>& CDemoCameraPin::Capabilities() const
+{
+    const std::shared_ptr<SimulatedDevice> device = camera_->Device();
+    return DemoCapabilities(hd_, device ? device->Config().pixelFormat : StandInPixelFormat::Packed422);
+}
+
 const DemoCapability* CDemoCameraPin::Match(const AM_MEDIA_TYPE& mt) const
 {
     if (mt.majortype != MEDIATYPE_Video || mt.formattype != FORMAT_VideoInfo || !mt.pbFormat ||
@@ -104,10 +130,11 @@ const DemoCapability* CDemoCameraPin::Match(const AM_MEDIA_TYPE& mt) const
     const BITMAPINFOHEADER& bmi = vih.bmiHeader;
     const LONG width = PictureWidth(vih);
     const LONG height = std::labs(bmi.biHeight);
-    if (bmi.biBitCount != 16 || bmi.biWidth < width || width <= 0)
+    if (bmi.biWidth < width || width <= 0)
         return nullptr;
-    for (const DemoCapability& cap : DemoCapabilities(hd_)) {
-        if (cap.subtype != mt.subtype || cap.fourcc != bmi.biCompression || cap.width != width || cap.height != height)
+    for (const DemoCapability& cap : Capabilities()) {
+        if (cap.subtype != mt.subtype || cap.fourcc != bmi.biCompression || cap.bitCount != bmi.biBitCount ||
+            cap.width != width || cap.height != height)
             continue;
         if (vih.AvgTimePerFrame != 0 &&
             (vih.AvgTimePerFrame < cap.minInterval || vih.AvgTimePerFrame > cap.maxInterval))
@@ -122,7 +149,7 @@ HRESULT CDemoCameraPin::MakeMediaType(const DemoCapability& cap, REFERENCE_TIME 
     mt.Clear();
     auto* vih = reinterpret_cast<VIDEOINFOHEADER*>(mt.AllocFormat(sizeof(VIDEOINFOHEADER)));
     RETURN_HR_IF(E_OUTOFMEMORY, !vih);
-    const DWORD imageSize = static_cast<DWORD>(cap.width * cap.height * 2);
+    const DWORD imageSize = static_cast<DWORD>(FrameBytes(cap.bitCount, cap.width, cap.height));
     mt.majortype = MEDIATYPE_Video;
     mt.subtype = cap.subtype;
     mt.formattype = FORMAT_VideoInfo;
@@ -149,7 +176,7 @@ HRESULT CDemoCameraPin::MakeMediaType(const DemoCapability& cap, REFERENCE_TIME 
     vih->bmiHeader.biWidth = cap.width;
     vih->bmiHeader.biHeight = config && config->topDownRows ? -cap.height : cap.height;
     vih->bmiHeader.biPlanes = 1;
-    vih->bmiHeader.biBitCount = 16;
+    vih->bmiHeader.biBitCount = cap.bitCount;
     vih->bmiHeader.biCompression = cap.fourcc;
     vih->bmiHeader.biSizeImage = imageSize;
     return S_OK;
@@ -182,7 +209,7 @@ HRESULT CDemoCameraPin::GetMediaType(int position, dshow::CMediaType* mt)
         if (!chosen_.IsEmpty())
             return position == 0 ? mt->CopyFrom(chosen_) : VFW_S_NO_MORE_ITEMS;
     }
-    const auto& caps = DemoCapabilities(hd_);
+    const auto& caps = Capabilities();
     if (static_cast<size_t>(position) >= caps.size())
         return VFW_S_NO_MORE_ITEMS;
     const DemoCapability& cap = caps[size_t(position)];
@@ -247,7 +274,7 @@ HRESULT STDMETHODCALLTYPE CDemoCameraPin::GetFormat(AM_MEDIA_TYPE** mt)
 HRESULT STDMETHODCALLTYPE CDemoCameraPin::GetNumberOfCapabilities(int* count, int* size)
 {
     RETURN_HR_IF(E_POINTER, !count || !size);
-    *count = static_cast<int>(DemoCapabilities(hd_).size());
+    *count = static_cast<int>(Capabilities().size());
     *size = sizeof(VIDEO_STREAM_CONFIG_CAPS);
     return S_OK;
 }
@@ -256,7 +283,7 @@ HRESULT STDMETHODCALLTYPE CDemoCameraPin::GetStreamCaps(int index, AM_MEDIA_TYPE
 {
     RETURN_HR_IF(E_POINTER, !mt || !capsBlock);
     *mt = nullptr;
-    const auto& caps = DemoCapabilities(hd_);
+    const auto& caps = Capabilities();
     if (index < 0 || static_cast<size_t>(index) >= caps.size())
         return S_FALSE;
     const DemoCapability& cap = caps[size_t(index)];
@@ -274,7 +301,7 @@ HRESULT STDMETHODCALLTYPE CDemoCameraPin::GetStreamCaps(int index, AM_MEDIA_TYPE
     scc.OutputGranularityX = scc.OutputGranularityY = 1;
     scc.MinFrameInterval = cap.minInterval;
     scc.MaxFrameInterval = cap.maxInterval;
-    const LONGLONG bitsPerFrame = LONGLONG{cap.width} * cap.height * 16;
+    const LONGLONG bitsPerFrame = LONGLONG{cap.width} * cap.height * cap.bitCount;
     scc.MinBitsPerSecond = static_cast<LONG>(bitsPerFrame * 10000000 / cap.maxInterval);
     scc.MaxBitsPerSecond = static_cast<LONG>(bitsPerFrame * 10000000 / cap.minInterval);
 
@@ -327,7 +354,7 @@ HRESULT CDemoCameraPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PRO
     RETURN_HR_IF(E_POINTER, !allocator || !request);
     const auto* vih = CurrentMediaType().FormatAs<VIDEOINFOHEADER>();
     RETURN_HR_IF(VFW_E_NOT_CONNECTED, !vih);
-    const LONG size = vih->bmiHeader.biWidth * 2 * std::labs(vih->bmiHeader.biHeight);
+    const LONG size = FrameBytes(vih->bmiHeader.biBitCount, vih->bmiHeader.biWidth, std::labs(vih->bmiHeader.biHeight));
     ALLOCATOR_PROPERTIES wanted = *request;
     wanted.cBuffers = std::max<LONG>(wanted.cBuffers, 4);
     wanted.cbBuffer = std::max<LONG>(wanted.cbBuffer, size);
@@ -458,7 +485,9 @@ HRESULT CDemoCameraPin::FillBuffer(IMediaSample* sample)
         RETURN_HR_IF(VFW_E_NOT_CONNECTED, !vih);
         const LONG width = PictureWidth(*vih);
         const LONG height = std::labs(vih->bmiHeader.biHeight);
-        const LONG stride = vih->bmiHeader.biWidth * 2;
+        const bool nv12 = CurrentMediaType().subtype == MEDIASUBTYPE_NV12;
+        // Bytes per row: of the packed frame, or of NV12's luma plane.
+        const LONG stride = nv12 ? vih->bmiHeader.biWidth : vih->bmiHeader.biWidth * 2;
         if (!scene_ || scene_->OutputWidth() != width || scene_->OutputHeight() != height)
             scene_ = GetDemoScene(width, height);
         RETURN_HR_IF(E_OUTOFMEMORY, !scene_);
@@ -478,14 +507,22 @@ HRESULT CDemoCameraPin::FillBuffer(IMediaSample* sample)
 
         BYTE* data = nullptr;
         RETURN_IF_FAILED(sample->GetPointer(&data));
-        const LONG length = stride * height;
+        const LONG length = FrameBytes(nv12 ? 12 : 16, vih->bmiHeader.biWidth, height);
         RETURN_HR_IF(E_UNEXPECTED, sample->GetSize() < length);
 
         DemoPictureControls controls = device_->PictureControls();
         controls.streamTime = nextFrame_;
-        renderer_.Render(*scene_, controls,
-                         CurrentMediaType().subtype == MEDIASUBTYPE_UYVY ? PackedYuv::Uyvy : PackedYuv::Yuy2, data,
-                         stride);
+        if (nv12) {
+            // The picture is made packed and then taken apart into planes.
+            const LONG packedStride = width * 2;
+            packedFrame_.resize(static_cast<size_t>(packedStride) * static_cast<size_t>(height));
+            renderer_.Render(*scene_, controls, PackedYuv::Yuy2, packedFrame_.data(), packedStride);
+            PackYuy2AsNv12(packedFrame_.data(), packedStride, width, height, data, stride);
+        } else {
+            renderer_.Render(*scene_, controls,
+                             CurrentMediaType().subtype == MEDIASUBTYPE_UYVY ? PackedYuv::Uyvy : PackedYuv::Yuy2, data,
+                             stride);
+        }
 
         REFERENCE_TIME start = nextFrame_, stop = nextFrame_ + period;
         LONGLONG mediaStart = frameNumber_, mediaStop = frameNumber_ + 1;

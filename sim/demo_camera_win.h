@@ -1,8 +1,8 @@
 // CDemoCamera: the capture source of the stand-in devices.
 //
 // One live source filter with one output pin ("Capture") that delivers the
-// demo picture as YUY2 or UYVY with the stream time of each frame, paced
-// by the graph's clock. The pin offers IAMStreamConfig with a fixed list
+// demo picture as YUY2 or UYVY (or, for an instance configured so, as
+// NV12) with the stream time of each frame, paced by the graph's clock. The pin offers IAMStreamConfig with a fixed list
 // of capabilities; the filter offers the picture controls
 // (IAMVideoProcAmp) and the bridge's IBridgeControl, or, as the HD capture
 // filter, neither of them but its private interface instead.
@@ -31,6 +31,7 @@ class CDemoCamera;
 struct DemoCapability {
     GUID subtype;
     DWORD fourcc;
+    WORD bitCount;  // 16 for the packed formats, 12 for NV12
     LONG width;
     LONG height;
     REFERENCE_TIME defaultInterval;
@@ -38,8 +39,9 @@ struct DemoCapability {
     REFERENCE_TIME maxInterval;
 };
 
-// The capabilities of the demo camera (`hd` false) or the HD filter.
-const std::vector<DemoCapability>& DemoCapabilities(bool hd);
+// The capabilities of the demo camera (`hd` false) or the HD filter, in
+// the instance's pixel formats.
+const std::vector<DemoCapability>& DemoCapabilities(bool hd, StandInPixelFormat format = StandInPixelFormat::Packed422);
 
 // Answers IAMStreamConfig and IKsPropertySet besides IPin.
 class CDemoCameraPin final : public dshow::PinWithInterfaces<dshow::CSourceStream, IAMStreamConfig, IKsPropertySet> {
@@ -72,6 +74,8 @@ public:
     HRESULT Run(REFERENCE_TIME start) override;
 
 private:
+    // The capabilities of the instance this pin's filter stands for.
+    const std::vector<DemoCapability>& Capabilities() const;
     // The capability a media type asks for, or null.
     const DemoCapability* Match(const AM_MEDIA_TYPE& mt) const;
     HRESULT MakeMediaType(const DemoCapability& cap, REFERENCE_TIME interval, dshow::CMediaType& mt) const;
@@ -99,6 +103,7 @@ private:
     std::shared_ptr<SimulatedDevice> device_;
     std::shared_ptr<const DemoScene> scene_;
     DemoFrameRenderer renderer_;
+    std::vector<uint8_t> packedFrame_;  // an NV12 frame before it is planar
     REFERENCE_TIME nextFrame_ = 0;
     LONGLONG frameNumber_ = 0;
     ULONGLONG wallStart_ = 0;

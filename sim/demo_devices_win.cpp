@@ -1,14 +1,16 @@
 // The entry points of OrvelDemoDevices.dll, the in-process COM server of
 // the stand-in devices: the demo camera (also the Dazzle grabber), the HD
-// capture filter, the grabber's crossbar, and the colour converter that
-// stands in for the system's YUV-to-RGB decompressor.
+// capture filter, the grabber's crossbar, the colour converter that
+// stands in for the system's YUV-to-RGB decompressor and the NV12
+// converter that stands in for the system's NV12 decoder.
 //
 // Registration lists one DirectShow video capture device per configured
 // instance (sim/stand_in_registry_win.h), under the instance's
 // FriendlyName, and one crossbar device per grabber; devices of this DLL
 // that are no longer configured go away. The colour converter is one
 // filter in the DirectShow filters category with normal merit, so that
-// intelligent connect inserts it before the classic Video Renderer. It
+// intelligent connect inserts it before the classic Video Renderer; the
+// NV12 converter likewise, for a camera configured to deliver NV12. It
 // runs in the Wine prefix of the run and test commands; the program never
 // registers it.
 #include "framework/dshow/class_factory.h"
@@ -18,6 +20,7 @@
 #include "sim/colour_converter_win.h"
 #include "sim/demo_camera_win.h"
 #include "sim/demo_crossbar_win.h"
+#include "sim/nv12_converter_win.h"
 #include "sim/stand_in_interfaces_win.h"
 #include "sim/stand_in_registry_win.h"
 
@@ -40,11 +43,14 @@ const dshow::FactoryTemplate kTemplates[] = {
      nullptr, 0, nullptr},
     {sim::kColourConverterName, &sim::CLSID_OrvelColourConverter, &sim::CColourConverter::Create, false, MERIT_NORMAL,
      nullptr, 0, nullptr},
+    {sim::kNv12ConverterName, &sim::CLSID_OrvelNv12Converter, &sim::CNv12Converter::Create, false, MERIT_NORMAL,
+     nullptr, 0, nullptr},
 };
 
 const REGPINTYPES kCaptureTypes[] = {
     {&MEDIATYPE_Video, &MEDIASUBTYPE_YUY2},
     {&MEDIATYPE_Video, &MEDIASUBTYPE_UYVY},
+    {&MEDIATYPE_Video, &MEDIASUBTYPE_NV12},
 };
 
 REGFILTERPINS2 CapturePin()
@@ -80,6 +86,27 @@ HRESULT RegisterColourConverter()
     pins[1].lpMediaType = kConverterOutputTypes;
     return dshow::RegisterFilter(sim::CLSID_OrvelColourConverter, sim::kColourConverterName, MERIT_NORMAL,
                                  ARRAYSIZE(pins), pins, &CLSID_LegacyAmFilterCategory, nullptr);
+}
+
+const REGPINTYPES kNv12ConverterInputTypes[] = {
+    {&MEDIATYPE_Video, &MEDIASUBTYPE_NV12},
+};
+const REGPINTYPES kNv12ConverterOutputTypes[] = {
+    {&MEDIATYPE_Video, &MEDIASUBTYPE_YUY2},
+};
+
+HRESULT RegisterNv12Converter()
+{
+    REGFILTERPINS2 pins[2] = {};
+    pins[0].cInstances = 1;
+    pins[0].nMediaTypes = ARRAYSIZE(kNv12ConverterInputTypes);
+    pins[0].lpMediaType = kNv12ConverterInputTypes;
+    pins[1].dwFlags = REG_PINFLAG_B_OUTPUT;
+    pins[1].cInstances = 1;
+    pins[1].nMediaTypes = ARRAYSIZE(kNv12ConverterOutputTypes);
+    pins[1].lpMediaType = kNv12ConverterOutputTypes;
+    return dshow::RegisterFilter(sim::CLSID_OrvelNv12Converter, sim::kNv12ConverterName, MERIT_NORMAL, ARRAYSIZE(pins),
+                                 pins, &CLSID_LegacyAmFilterCategory, nullptr);
 }
 
 bool IsOurClass(const CLSID& clsid)
@@ -167,8 +194,14 @@ HRESULT UpdateRegistration(bool registering)
                 hr = RegisterDevices();
             if (SUCCEEDED(hr))
                 hr = RegisterColourConverter();
+            if (SUCCEEDED(hr))
+                hr = RegisterNv12Converter();
         } else {
             hr = dshow::UnregisterFilter(sim::CLSID_OrvelColourConverter, &CLSID_LegacyAmFilterCategory, nullptr);
+            const HRESULT nv12 =
+                dshow::UnregisterFilter(sim::CLSID_OrvelNv12Converter, &CLSID_LegacyAmFilterCategory, nullptr);
+            if (SUCCEEDED(hr))
+                hr = nv12;
             const HRESULT devices = RemoveOurDevices(CLSID_VideoInputDeviceCategory);
             if (SUCCEEDED(hr))
                 hr = devices;

@@ -1,15 +1,17 @@
 # Windows stand-ins of the devices outside the program: DirectShow capture
 # sources behind the simulated bridge, the HD capture filter, the
-# grabber's crossbar and the YUV-to-RGB converter a Windows system brings
-# for the classic Video Renderer, in OrvelDemoDevices.dll. The run and
+# grabber's crossbar, the YUV-to-RGB converter a Windows system brings
+# for the classic Video Renderer and its NV12 decoder, in
+# OrvelDemoDevices.dll. The run and
 # test commands register it in their Wine prefix; the program never does.
 
 # The portable parts: instance configuration, record lines, the demo
-# picture.
+# picture, NV12 packing.
 add_library(orvel_stand_in_model STATIC
   ${CMAKE_CURRENT_LIST_DIR}/stand_in_config.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stand_in_records.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/demo_picture.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/demo_picture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/nv12_packing.cpp)
 target_link_libraries(orvel_stand_in_model PUBLIC orvel_sim_devices)
 # Every frame goes through demo_picture.cpp: optimised in every build type,
 # so the picture stays smooth in an unoptimised tree too.
@@ -23,11 +25,14 @@ target_link_libraries(orvel_stand_in_registry PUBLIC orvel_stand_in_model advapi
 
 # The colour converter touches every pixel of every frame: optimised too.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/colour_converter_win.cpp PROPERTIES COMPILE_OPTIONS -O2)
+# So does the NV12 packing, in the camera and in the NV12 converter.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/nv12_packing.cpp PROPERTIES COMPILE_OPTIONS -O2)
 
 # The COM objects, apart from the DLL's entry points (tests link them to
 # look at the picture and the devices in process).
 add_library(orvel_stand_in_devices STATIC
   ${CMAKE_CURRENT_LIST_DIR}/colour_converter_win.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/nv12_converter_win.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_camera_win.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_crossbar_win.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_scene_win.cpp

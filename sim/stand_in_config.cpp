@@ -28,6 +28,33 @@ std::optional<StandInKind> ParseStandInKind(const std::string& text)
     return std::nullopt;
 }
 
+namespace {
+
+std::string Lowered(const std::string& text)
+{
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+}  // namespace
+
+const char* StandInPixelFormatName(StandInPixelFormat format)
+{
+    return format == StandInPixelFormat::Nv12 ? "nv12" : "packed";
+}
+
+std::optional<StandInPixelFormat> ParseStandInPixelFormat(const std::string& text)
+{
+    const std::string lower = Lowered(text);
+    for (StandInPixelFormat format : {StandInPixelFormat::Packed422, StandInPixelFormat::Nv12}) {
+        if (lower == StandInPixelFormatName(format))
+            return format;
+    }
+    return std::nullopt;
+}
+
 StandInConfig DefaultDemoStandIn()
 {
     return StandInFromPreset(DevicePreset::Nomad);

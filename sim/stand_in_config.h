@@ -29,6 +29,15 @@ enum class StandInKind { Demo, Dazzle, Hd };
 const char* StandInKindName(StandInKind kind);
 std::optional<StandInKind> ParseStandInKind(const std::string& text);
 
+// What an instance's capture pin delivers: packed YUV 4:2:2 (YUY2 and
+// UYVY, what the program's video filter takes) or planar NV12 alone, which
+// intelligent connect has to convert in front of the video filter.
+enum class StandInPixelFormat { Packed422, Nv12 };
+
+// "packed", "nv12"; ParseStandInPixelFormat accepts them in any case.
+const char* StandInPixelFormatName(StandInPixelFormat format);
+std::optional<StandInPixelFormat> ParseStandInPixelFormat(const std::string& text);
+
 struct StandInConfig {
     // The instance's name: its registry key and the name of its records.
     std::string name;
@@ -68,6 +77,8 @@ struct StandInConfig {
     // packed YUV rows always do).
     bool filledRectangles = false;
     bool topDownRows = false;
+    // The capture formats (every kind).
+    StandInPixelFormat pixelFormat = StandInPixelFormat::Packed422;
 
     // The FriendlyName actually listed.
     const std::string& ListedName() const { return friendlyName.empty() ? name : friendlyName; }

@@ -39,6 +39,10 @@
 //     TopDownRows         REG_DWORD 1: the capture formats have a negative
 //                                   biHeight; the rows are written
 //                                   top-down either way (default 0)
+//     Format              REG_SZ    the capture formats: "packed" (default:
+//                                   YUY2 and UYVY) or "nv12" (NV12 alone,
+//                                   which needs the stand-in NV12 converter
+//                                   in front of the video filter)
 //   Records\<name>        what the instance recorded: values "00000000",
 //                         "00000001", ... holding one line each (format in
 //                         sim/stand_in_records.h), and "Next", the number

@@ -3,6 +3,7 @@
 #include "framework/dshow/device_monikers.h"
 #include "framework/dshow/media_type.h"
 #include "resources/resource.h"
+#include "video/filter_chain.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -402,6 +403,11 @@ bool VideoGraph::RendererConnected() const
     return input && SUCCEEDED(input->ConnectedTo(&peer)) && peer;
 }
 
+ComPtr<IPin> VideoGraph::RendererFeed() const
+{
+    return FindPin(options.noVideoFilter ? source_.Get() : filter_.Get(), false);
+}
+
 void VideoGraph::DisconnectOutput(IPin* output)
 {
     // Both ends: the graph may have put a converter between the output and
@@ -412,28 +418,77 @@ void VideoGraph::DisconnectOutput(IPin* output)
     graph_->Disconnect(output);
 }
 
+namespace {
+
+// The filters of the graph, in its order.
+std::vector<ComPtr<IBaseFilter>> FiltersOf(IFilterGraph* graph)
+{
+    std::vector<ComPtr<IBaseFilter>> filters;
+    ComPtr<IEnumFilters> enumerator;
+    if (FAILED(graph->EnumFilters(&enumerator)) || !enumerator)
+        return filters;
+    ComPtr<IBaseFilter> filter;
+    while (enumerator->Next(1, filter.ReleaseAndGetAddressOf(), nullptr) == S_OK)
+        filters.push_back(filter);
+    return filters;
+}
+
+size_t IndexOf(const std::vector<ComPtr<IBaseFilter>>& filters, IBaseFilter* filter)
+{
+    for (size_t index = 0; filter && index < filters.size(); ++index) {
+        if (filters[index].Get() == filter)
+            return index;
+    }
+    return kNoFilter;
+}
+
+// Every connection among `filters`, from an output pin to the filter it
+// feeds.
+std::vector<FilterLink> LinksAmong(const std::vector<ComPtr<IBaseFilter>>& filters)
+{
+    std::vector<FilterLink> links;
+    for (size_t index = 0; index < filters.size(); ++index) {
+        ComPtr<IEnumPins> pins;
+        if (FAILED(filters[index]->EnumPins(&pins)) || !pins)
+            continue;
+        ComPtr<IPin> pin;
+        while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+            PIN_DIRECTION direction;
+            ComPtr<IPin> peer;
+            PIN_INFO peerInfo{};
+            if (FAILED(pin->QueryDirection(&direction)) || direction != PINDIR_OUTPUT ||
+                FAILED(pin->ConnectedTo(&peer)) || !peer || FAILED(peer->QueryPinInfo(&peerInfo)))
+                continue;
+            ComPtr<IBaseFilter> downstream;
+            downstream.Attach(peerInfo.pFilter);  // QueryPinInfo's reference
+            const size_t to = IndexOf(filters, downstream.Get());
+            if (to != kNoFilter)
+                links.push_back({index, to});
+        }
+    }
+    return links;
+}
+
+}  // namespace
+
 void VideoGraph::RemoveIntermediateFilters()
 {
-    // Filters the graph inserted to make a connection (colour converters in
-    // front of a renderer that takes no YUV) belong to that connection.
-    ComPtr<IEnumFilters> filters;
-    if (FAILED(graph_->EnumFilters(&filters)) || !filters)
-        return;
-    std::vector<ComPtr<IBaseFilter>> extra;
-    ComPtr<IBaseFilter> filter;
-    while (filters->Next(1, filter.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-        if (filter.Get() != source_.Get() && filter.Get() != filter_.Get() && filter.Get() != renderer_.Get())
-            extra.push_back(filter);
-    }
-    filters.Reset();
-    for (const ComPtr<IBaseFilter>& remove : extra)
-        graph_->RemoveFilter(remove.Get());
+    // Filters the graph inserted to make a connection belong to that
+    // connection. Those in front of the renderer (a colour converter for a
+    // renderer that takes no YUV) go with the renderer; those between the
+    // source and our filter (a decoder for a camera format the filter does
+    // not take) carry the picture to the filter and stay.
+    const std::vector<ComPtr<IBaseFilter>> filters = FiltersOf(graph_.Get());
+    const FilterChainRoles roles{IndexOf(filters, source_.Get()), IndexOf(filters, filter_.Get()),
+                                 IndexOf(filters, renderer_.Get())};
+    for (size_t index : FiltersLeavingWithTheRenderer(filters.size(), LinksAmong(filters), roles))
+        graph_->RemoveFilter(filters[index].Get());
 }
 
 OpResult VideoGraph::RebuildRenderer(HWND target, SplitScreenState* split, HWND view)
 {
     built_ = false;
-    ComPtr<IPin> output = FindPin(options.noVideoFilter ? source_.Get() : filter_.Get(), false);
+    ComPtr<IPin> output = RendererFeed();
     RETURN_OP_IF(!output || !graph_, IDS_NO_PIN);
     DisconnectOutput(output.Get());
     WriteStreamSettings();
@@ -474,7 +529,7 @@ OpResult VideoGraph::QueryWindowInterfaces()
 
 OpResult VideoGraph::Reconnect()
 {
-    ComPtr<IPin> output = FindPin(filter_.Get(), false);
+    ComPtr<IPin> output = RendererFeed();
     ComPtr<IPin> rendererInput = FindPin(renderer_.Get(), true);
     RETURN_OP_IF(!output || !rendererInput || !graph_, IDS_NO_PIN);
     DisconnectOutput(output.Get());

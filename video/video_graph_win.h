@@ -66,8 +66,9 @@ public:
     OpResult Build(const std::wstring& inputFilter, HWND target, SplitScreenState* split, HWND view);
     // Replaces only the renderer.
     OpResult RebuildRenderer(HWND target, SplitScreenState* split, HWND view);
-    // Connects the filter's output to the same renderer again, so that the
-    // format is negotiated anew (a quarter turn, a deinterlace change).
+    // Connects the renderer's feed (the filter's output, or the source's
+    // with "NoVideoFilter") to the same renderer again, so that the format
+    // is negotiated anew (a quarter turn, a deinterlace change).
     OpResult Reconnect();
     // Stops and releases everything.
     OpResult TearDown();
@@ -166,6 +167,9 @@ private:
     void WriteStreamSettings();
     void ReleaseRenderer();
     bool RendererConnected() const;
+    // The output that feeds the renderer: our filter's, or the source's
+    // when "NoVideoFilter" leaves the filter out of the stream.
+    Microsoft::WRL::ComPtr<IPin> RendererFeed() const;
     void DisconnectOutput(IPin* output);
     void RemoveIntermediateFilters();
     void RecordConfiguration();

@@ -41,23 +41,40 @@ std::vector<DeviceEntry> ReadDeviceEntries(IEnumMoniker* monikers)
     return entries;
 }
 
-std::vector<DeviceEntry> ListDevices(REFCLSID category)
+HRESULT EnumerateDevices(REFCLSID category, std::vector<DeviceEntry>& devices)
 {
-    ComPtr<ICreateDevEnum> devices;
-    if (FAILED(::CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                  reinterpret_cast<void**>(devices.GetAddressOf()))))
-        return {};
+    devices.clear();
+    ComPtr<ICreateDevEnum> enumerator;
+    const HRESULT hr = ::CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
+                                          reinterpret_cast<void**>(enumerator.GetAddressOf()));
+    if (FAILED(hr))
+        return hr;
     ComPtr<IEnumMoniker> monikers;
     // S_FALSE (and no enumerator) when the category is empty.
-    if (devices->CreateClassEnumerator(category, &monikers, 0) != S_OK)
-        return {};
-    return ReadDeviceEntries(monikers.Get());
+    if (enumerator->CreateClassEnumerator(category, &monikers, 0) != S_OK)
+        return S_OK;
+    devices = ReadDeviceEntries(monikers.Get());
+    return S_OK;
+}
+
+std::vector<DeviceEntry> ListDevices(REFCLSID category)
+{
+    std::vector<DeviceEntry> devices;
+    // A list that cannot be had is an empty list here.
+    const HRESULT hr = EnumerateDevices(category, devices);
+    (void)hr;
+    return devices;
 }
 
 HRESULT BindDevice(REFCLSID category, const std::wstring& name, NameMatch match, ComPtr<IBaseFilter>& filter,
                    std::wstring* boundName)
 {
-    for (const DeviceEntry& device : ListDevices(category)) {
+    std::vector<DeviceEntry> devices;
+    // Without the enumerator nothing was looked at: that is not "not found".
+    const HRESULT listed = EnumerateDevices(category, devices);
+    if (FAILED(listed))
+        return listed;
+    for (const DeviceEntry& device : devices) {
         const bool matches = match == NameMatch::Whole ? device.friendlyName == name
                                                        : device.friendlyName.compare(0, name.size(), name) == 0;
         if (!matches)

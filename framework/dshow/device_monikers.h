@@ -22,15 +22,22 @@ struct DeviceEntry {
 // property bag are left out.
 std::vector<DeviceEntry> ReadDeviceEntries(IEnumMoniker* monikers);
 
-// The devices of `category`; empty when the system lists none.
+// The devices of `category` into `devices` (empty when the system lists
+// none). The status of creating the system's device enumerator when that
+// fails, else S_OK.
+HRESULT EnumerateDevices(REFCLSID category, std::vector<DeviceEntry>& devices);
+
+// The devices of `category`; empty when the system lists none or the
+// device enumerator cannot be created.
 std::vector<DeviceEntry> ListDevices(REFCLSID category);
 
 enum class NameMatch { Whole, Prefix };
 
 // Binds the first device of `category` whose friendly name is `name` (or
-// begins with it) to a filter. VFW_E_NOT_FOUND when none matches; the
-// device's own failure when binding it fails. `boundName` receives the
-// full friendly name of the bound device.
+// begins with it) to a filter. The device enumerator's own failure when it
+// cannot be created; VFW_E_NOT_FOUND when no device matches; the device's
+// own failure when binding it fails. `boundName` receives the full
+// friendly name of the bound device.
 HRESULT BindDevice(REFCLSID category, const std::wstring& name, NameMatch match,
                    Microsoft::WRL::ComPtr<IBaseFilter>& filter, std::wstring* boundName = nullptr);
 

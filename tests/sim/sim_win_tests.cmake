@@ -15,11 +15,13 @@ orvel_add_gtest(orvel_stand_in_device_tests
   PROPERTIES ${ORVEL_PROGRAM_LOCK})
 add_dependencies(orvel_stand_in_device_tests OrvelDemoDevices)
 
-# The picture, the record lines and the registry configuration, in process.
+# The picture, the record lines, the registry configuration and the NV12
+# packing, in process.
 orvel_add_gtest(orvel_stand_in_model_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/demo_picture_win_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stand_in_records_win_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/nv12_packing_test.cpp
   LIBS orvel_stand_in_devices
   PROPERTIES ${ORVEL_PROGRAM_LOCK})
 

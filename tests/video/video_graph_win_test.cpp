@@ -15,6 +15,8 @@
 
 #include "framework/unique_handle.h"
 #include "resources/resource.h"
+#include "sim/nv12_converter_win.h"
+#include "sim/stand_in_registry_win.h"
 #include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
 #include "video/allocator_presenter_win.h"
@@ -246,6 +248,17 @@ protected:
         return graph->Build(kDemoCameraW, clipping, &split, view);
     }
 
+    // Whether anything feeds our filter's input.
+    bool FilterInputConnected() const
+    {
+        Microsoft::WRL::ComPtr<IBaseFilter> filter;
+        if (!graph->FilterControl() || FAILED(graph->FilterControl()->QueryInterface(IID_PPV_ARGS(&filter))))
+            return false;
+        Microsoft::WRL::ComPtr<IPin> input = VideoGraph::FindPin(filter.Get(), true);
+        Microsoft::WRL::ComPtr<IPin> peer;
+        return input && SUCCEEDED(input->ConnectedTo(&peer)) && peer;
+    }
+
     HWND frame = nullptr;
     HWND view = nullptr;
     HWND clipping = nullptr;
@@ -365,6 +378,52 @@ TEST_F(VideoGraphTest, TheRendererCanBeReplacedAlone)
     FrameCounter frames(graph->FilterControl());
     ASSERT_TRUE(graph->Run().IsOk());
     EXPECT_TRUE(frames.Wait(5, 10000));
+}
+
+TEST_F(VideoGraphTest, WithoutTheVideoFilterAReconnectionKeepsThePicture)
+{
+    // "NoVideoFilter": the source feeds the renderer and our filter stands
+    // unconnected in the graph. A quarter turn and a deinterlace change
+    // reconnect the renderer, to the source's output as the build did. The
+    // windowless VMR-9 takes the camera's YUV as it is (the classic
+    // renderer would pull our filter in through intelligent connect) and
+    // draws into the clipping window, where the picture can be read back.
+    const struct {
+        const char* name;
+        DeinterlaceMode deinterlace;
+        std::function<void()> change;
+    } cases[] = {
+        {"a quarter turn", DeinterlaceMode::ByDevice, [&] { graph->wanted.rotation = 1; }},
+        {"a deinterlace change", DeinterlaceMode::ByRenderer,
+         [&] { graph->wanted.deinterlace = DeinterlaceMode::ByDevice; }},
+    };
+    graph->options.noVideoFilter = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        graph->wanted.rendererKind = RendererKind::Vmr9Windowless;
+        graph->wanted.deinterlace = c.deinterlace;
+        graph->wanted.rotation = 0;
+        const OpResult built = graph->Build(kDemoCameraW, clipping, &split, view);
+        ASSERT_TRUE(built.IsOk()) << Describe(built);
+        ASSERT_FALSE(FilterInputConnected()) << "the source feeds the renderer itself";
+        ASSERT_TRUE(graph->Run().IsOk());
+        ASSERT_TRUE(PictureAppears([&] { return CaptureClient(clipping); })) << "before the change";
+
+        c.change();
+        ASSERT_EQ(graph->GetRebuildMode(), RebuildMode::Reconnect);
+        ASSERT_TRUE(graph->Stop().IsOk());
+        const OpResult reconnected = graph->Reconnect();
+        ASSERT_TRUE(reconnected.IsOk()) << Describe(reconnected);
+        EXPECT_EQ(graph->InEffect().configuration, graph->wanted);
+        EXPECT_FALSE(FilterInputConnected());
+        // The last picture is wiped, so only new frames can show one.
+        ::RedrawWindow(clipping, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        ASSERT_FALSE(LooksLikeCameraPicture(CaptureClient(clipping)));
+        ASSERT_TRUE(graph->Run().IsOk());
+        EXPECT_TRUE(graph->IsRunning());
+        EXPECT_TRUE(PictureAppears([&] { return CaptureClient(clipping); })) << "after the change";
+        ASSERT_TRUE(graph->TearDown().IsOk());
+    }
 }
 
 int g_probeCalls = 0;
@@ -538,6 +597,99 @@ TEST_F(VideoGraphTest, RepeatedRebuildsLeakNothing)
         EXPECT_LT(after.privateBytes, before.privateBytes + 16u * 1024 * 1024) << "private bytes";
         EXPECT_LT(after.handles, before.handles + 100) << "handles";
         EXPECT_LT(after.windows, before.windows + 10) << "windows";
+    }
+}
+
+//---------------------------------------------------------------------------
+// A camera whose only format our filter does not take
+
+// The camera delivers NV12; intelligent connect puts the stand-in NV12
+// converter between it and our filter, which takes packed YUV only.
+constexpr char kConvertingCamera[] = "Planar Demo Camera";
+constexpr wchar_t kConvertingCameraW[] = L"Planar Demo Camera";
+
+class VideoGraphWithAConvertingCamera : public VideoGraphTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        VideoGraphTest::SetUpTestSuite();
+        StandInConfig planar = DefaultDemoStandIn();
+        planar.name = kConvertingCamera;
+        planar.pixelFormat = StandInPixelFormat::Nv12;
+        ASSERT_HRESULT_SUCCEEDED(orvel::sim::WriteStandInConfigs({DefaultDemoStandIn(), planar}));
+        ASSERT_HRESULT_SUCCEEDED(orvel::sim::RegisterStandInDevices());
+    }
+    static void TearDownTestSuite()
+    {
+        // Back to what a new user has: the demo camera alone.
+        EXPECT_HRESULT_SUCCEEDED(orvel::sim::WriteStandInConfigs(DefaultStandInConfigs()));
+        EXPECT_HRESULT_SUCCEEDED(orvel::sim::RegisterStandInDevices());
+    }
+
+    // The class of the filter that feeds our filter's input; GUID_NULL
+    // when the input is not connected.
+    CLSID ClassInFrontOfTheFilter() const
+    {
+        Microsoft::WRL::ComPtr<IBaseFilter> filter;
+        if (!graph->FilterControl() || FAILED(graph->FilterControl()->QueryInterface(IID_PPV_ARGS(&filter))))
+            return GUID_NULL;
+        Microsoft::WRL::ComPtr<IPin> input = VideoGraph::FindPin(filter.Get(), true);
+        Microsoft::WRL::ComPtr<IPin> peer;
+        PIN_INFO info{};
+        if (!input || FAILED(input->ConnectedTo(&peer)) || !peer || FAILED(peer->QueryPinInfo(&info)) || !info.pFilter)
+            return GUID_NULL;
+        Microsoft::WRL::ComPtr<IBaseFilter> upstream;
+        upstream.Attach(info.pFilter);
+        CLSID clsid = GUID_NULL;
+        upstream->GetClassID(&clsid);
+        return clsid;
+    }
+};
+
+TEST_F(VideoGraphWithAConvertingCamera, RebuildsKeepTheConverterInFrontOfTheFilter)
+{
+    graph->wanted.rendererKind = RendererKind::Vmr9Windowed;
+    graph->wanted.deinterlace = DeinterlaceMode::ByDevice;
+    const OpResult built = graph->Build(kConvertingCameraW, clipping, &split, view);
+    ASSERT_TRUE(built.IsOk()) << Describe(built);
+    ASSERT_EQ(ClassInFrontOfTheFilter(), orvel::sim::CLSID_OrvelNv12Converter);
+    {
+        FrameCounter frames(graph->FilterControl());
+        ASSERT_TRUE(graph->Run().IsOk());
+        ASSERT_TRUE(frames.Wait(5, 10000)) << "frames flow after the build";
+    }
+
+    // Each step from a stopped graph, as the view does it. The classic
+    // renderer takes no YUV, so a colour converter joins the graph behind
+    // our filter as well: the renderer's side changes, the capture side
+    // stays.
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        RebuildMode mode;
+        bool readPicture;  // the new classic renderer's picture can be read back
+    } steps[] = {
+        {"a renderer rebuild", [&] { graph->wanted.rendererKind = RendererKind::ClassicRenderer; },
+         RebuildMode::Renderer, true},
+        {"a quarter turn", [&] { graph->wanted.rotation = 1; }, RebuildMode::Reconnect, false},
+        {"a renderer rebuild after the turn", [&] { graph->wanted.rendererKind = RendererKind::Vmr7Windowed; },
+         RebuildMode::Renderer, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(graph->Stop().IsOk());
+        step.change();
+        ASSERT_EQ(graph->GetRebuildMode(), step.mode);
+        const OpResult done =
+            step.mode == RebuildMode::Renderer ? graph->RebuildRenderer(clipping, &split, view) : graph->Reconnect();
+        ASSERT_TRUE(done.IsOk()) << Describe(done);
+        EXPECT_EQ(ClassInFrontOfTheFilter(), orvel::sim::CLSID_OrvelNv12Converter) << "the converter stays";
+        FrameCounter frames(graph->FilterControl());
+        ASSERT_TRUE(graph->Run().IsOk());
+        EXPECT_TRUE(frames.Wait(5, 10000)) << "frames flow";
+        if (step.readPicture) {
+            EXPECT_TRUE(PictureAppears([&] { return CaptureClient(view); }));
+        }
     }
 }
 

@@ -1,10 +1,13 @@
 # The capture graph under Wine, against the registered demo camera and video filter.
+# One case configures a stand-in camera of its own (and puts the default
+# back).
 orvel_add_gtest(video_graph_win_tests
   SOURCES video_graph_win_test.cpp
-  LIBS orvel_video_win orvel_program_driver ntdll
+  LIBS orvel_video_win orvel_program_driver orvel_stand_in_registry ntdll
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
              FIXTURES_REQUIRED ${ORVEL_COM_SERVERS}
              TIMEOUT 600)
+add_dependencies(video_graph_win_tests OrvelDemoDevices)
 
 # The real program's picture with the demo camera.
 orvel_add_gtest(video_program_win_tests
