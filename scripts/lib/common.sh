@@ -14,18 +14,16 @@ ORVEL_PACKAGES=(
   # Wine's 32-bit library only recommends these. Without them Direct3D 9
   # has no device, so the accelerated renderers and the presenter fail.
   libgl1:i386 libgl1-mesa-dri:i386
-  # Also only recommended: the X extensions Wine's display driver uses.
-  # Without XComposite, Direct3D in a child window (the accelerated
-  # renderers' video window) takes a pixmap fallback, in which the
-  # presenting thread was seen stuck in its buffer swap for good while the
-  # program opened a dialog; without XRender, XRandR, XInput2, Xinerama and
-  # Xcursor, drawing, the monitor list, the mouse and the pointer shapes
-  # take slower or reduced paths.
-  libxcomposite1:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386
-  libxinerama1:i386 libxcursor1:i386
+  # Also only recommended: XComposite. Without it, Direct3D in a child
+  # window (the accelerated renderers' video window) takes a pixmap
+  # fallback, in which the presenting thread was seen stuck in its buffer
+  # swap for good while the program opened a dialog.
+  libxcomposite1:i386
   # Its other recommends (printing, sound, Kerberos and TLS, ODBC, SDL,
-  # V4L, Vulkan, OSMesa, GStreamer, extra fonts) serve nothing the program,
-  # the stand-ins or the tests use.
+  # V4L, Vulkan, OSMesa, GStreamer, extra fonts and the other X extensions)
+  # serve nothing the program, the stand-ins or the tests use. (With
+  # XRandR and Xinerama, Wine on the virtual display maximised a restored
+  # full-screen window into a smaller area than the screen.)
   xvfb xauth x11-utils xdotool imagemagick
   googletest libbenchmark-dev libyuv-dev
 )
