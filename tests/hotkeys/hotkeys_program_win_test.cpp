@@ -934,7 +934,15 @@ TEST_F(Hotkeys, WhatIsTypedIntoATextFieldOfABarIsTextNotHotkeys)
         },
         kSettleMs))
         << "the field did not take the focus";
-    const size_t wordsBefore = ControlWordWrites().size();
+    // Showing the bar sends its sliders' positions to the camera a little
+    // later, one exchange at a time: those writes end before the count.
+    size_t wordsBefore = ControlWordWrites().size();
+    for (int quiet = 0, waited = 0; quiet < 4 && waited < 50; ++waited) {
+        Pause(200);
+        const size_t now = ControlWordWrites().size();
+        quiet = now == wordsBefore ? quiet + 1 : 0;
+        wordsBefore = now;
+    }
     // A and L are the hotkeys of autofocus and lights, O of full screen.
     for (WORD key : {WORD{'A'}, WORD{'L'}, WORD{'O'}, WORD{'1'}})
         Chord({key});

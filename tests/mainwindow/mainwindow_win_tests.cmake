@@ -1,9 +1,12 @@
 # The main frame of the real program under Wine, with the demo camera and
-# the video filter registered.
+# the video filter registered. Some of its tests drag bars and press keys
+# with the system's input, which goes to whatever window is in front: nothing
+# else runs meanwhile.
 orvel_add_gtest(mainwindow_frame_win_tests
   SOURCES main_frame_win_test.cpp
   LIBS orvel_program_driver orvel_stand_in_registry comctl32 version
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
+             RUN_SERIAL TRUE
              FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
 add_dependencies(mainwindow_frame_win_tests OrvelStudio)
 orvel_add_gtest(mainwindow_window_presets_win_tests
