@@ -245,14 +245,14 @@ TEST_F(CctvBridge, FindsTheControlWindowOfEveryMagnifier)
 
 TEST_F(CctvBridge, TheFirstClassInTheSearchOrderIsTheOneAsked)
 {
-    struct StandInSpec {
+    struct StandInLaunch {
         const wchar_t* windowClass;
         const wchar_t* options;
         bool asked;
     };
     struct Case {
         const char* what;
-        std::vector<StandInSpec> standIns;
+        std::vector<StandInLaunch> standIns;
         int result;
     };
     const Case cases[] = {
@@ -269,8 +269,8 @@ TEST_F(CctvBridge, TheFirstClassInTheSearchOrderIsTheOneAsked)
         SCOPED_TRACE(c.what);
         ASSERT_EQ(S_OK, orvel::sim::ResetVantorStandInRecords());
         std::vector<VantorStandInProcess*> started;
-        for (const StandInSpec& spec : c.standIns)
-            started.push_back(StartStandIn(spec.windowClass, spec.options));
+        for (const StandInLaunch& launch : c.standIns)
+            started.push_back(StartStandIn(launch.windowClass, launch.options));
         EXPECT_EQ(c.result, init_(window_, message_));
         for (size_t i = 0; i < started.size(); ++i) {
             SCOPED_TRACE(testing::PrintToString(started[i]->WindowClass()));
