@@ -8,11 +8,26 @@
 #include "common/video_types.h"
 
 struct ZoomTextStatus {
+    // 12: the size ZoomText's detection checks.
+    uint32_t size = 12;
     // 904 stands for version 9.04; 0 when ZoomText is not running.
     uint32_t version = 0;
     // Non-zero while ZoomText magnifies.
     uint32_t enabled = 0;
 };
+
+// The 40-byte split request, sent to ZoomText as it stands and rewritten
+// by its answer.
+struct ZoomTextSplitRequest {
+    uint32_t size = 40;
+    uint32_t processId = 0;
+    uint32_t reserved = 0;
+    int32_t position = 0;
+    Rect cameraArea;
+    int32_t gap = 8;
+    uint32_t reserved2 = 0;
+};
+static_assert(sizeof(ZoomTextSplitRequest) == 40, "the request block is 40 bytes");
 
 struct SplitScreenState {
     ZoomTextStatus zoomText;

@@ -404,7 +404,6 @@ protected:
 
     void Start()
     {
-        const DWORD started = ::GetTickCount();
         ASSERT_TRUE(program.Start());
         ASSERT_NE(program.WaitForMainWindow(), nullptr) << "the main window did not appear";
         program.DismissMessageBoxes();
@@ -413,11 +412,10 @@ protected:
         ASSERT_TRUE(WaitFor([] { return LastWordHas(kViewerActive); }, 15000)) << "the video came up";
         // Five seconds after start the program restores the last run's image
         // settings, which sets the camera's control word anew and so ends a
-        // zoom that is held at that moment: the keys come after it.
-        const DWORD restoreDone = 6500;
-        const DWORD elapsed = ::GetTickCount() - started;
-        if (elapsed < restoreDone)
-            Pause(restoreDone - elapsed);
+        // zoom that is held at that moment: the keys come after it, and
+        // after the camera writes that follow it.
+        ASSERT_TRUE(WaitFor(LastRunImageRestored, 20000)) << "the last run's image settings were restored";
+        Pause(500);
     }
 
     // The viewer in front, with the pointer over its picture.

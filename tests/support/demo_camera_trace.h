@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <windows.h>
+#include <strmif.h>
+
 #include "sim/stand_in_config.h"
 #include "sim/stand_in_registry_win.h"
 #include "tests/support/program_constants.h"
@@ -25,6 +28,21 @@ inline std::vector<uint32_t> ControlWordWrites()
         words.push_back(uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3]);
     }
     return words;
+}
+
+// True once the program has restored the last run's image settings (a
+// start-up timer does it about five seconds after the start, and resets the
+// reading mode, the aspect mode and the rotation as it goes). The restore
+// is the only step that sets the camera's sharpness without the user
+// moving its slider, so its record marks it. Records are reset before the
+// program starts for this to mean the current run.
+inline bool LastRunImageRestored()
+{
+    const StandInRecords records = orvel::sim::ReadStandInRecords(DefaultDemoStandIn().name);
+    for (const ProcAmpSetRecord& set : records.procAmpSets)
+        if (set.property == VideoProcAmp_Sharpness)
+            return true;
+    return false;
 }
 
 }  // namespace testing_support

@@ -18,6 +18,7 @@
 #include "resources/resource.h"
 #include "sim/demo_picture.h"
 #include "sim/stand_in_registry_win.h"
+#include "tests/support/demo_camera_trace.h"
 #include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
 
@@ -110,9 +111,13 @@ protected:
     {
         DeleteSettings();
         ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+        ASSERT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords(kDemoCamera));
         ASSERT_TRUE(program.Start());
         ASSERT_NE(program.WaitForMainWindow(), nullptr);
         ASSERT_TRUE(program.MessageBoxes().empty()) << "the demo camera opens";
+        // What a test sets comes after the start-up restore of the last
+        // run's image settings, which would undo it.
+        ASSERT_TRUE(WaitFor(LastRunImageRestored, 20000)) << "the last run's image settings were restored";
     }
     void TearDown() override
     {
@@ -283,9 +288,11 @@ TEST(ProgramPictureFromDriverFormats, AQuarterTurnShowsTheTurnedPictureWhateverT
         ASSERT_HRESULT_SUCCEEDED(orvel::sim::RegisterStandInDevices());
         DeleteSettings();
         ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+        ASSERT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords(kDemoCamera));
         ProgramUnderTest program;
         ASSERT_TRUE(program.Start());
         ASSERT_NE(program.WaitForMainWindow(), nullptr);
+        ASSERT_TRUE(WaitFor(LastRunImageRestored, 20000)) << "the last run's image settings were restored";
         program.PostCommand(ID_VIDEO_ACCELERATION);  // the classic renderer draws with GDI
         ASSERT_TRUE(WaitForCameraPicture(program.View()));
 
