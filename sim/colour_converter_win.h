@@ -10,9 +10,7 @@
 // run and test prefix only; the program never registers it.
 #pragma once
 
-#include "framework/dshow/transform_filter.h"
-
-#include <cstdint>
+#include "sim/frame_converter_win.h"
 
 namespace orvel::sim {
 
@@ -22,38 +20,20 @@ inline constexpr CLSID CLSID_OrvelColourConverter = {
 
 inline constexpr wchar_t kColourConverterName[] = L"Orvel Stand-in Colour Converter";
 
-class CColourConverter final : public dshow::CTransformFilter {
+class CColourConverter final : public CFrameConverter {
 public:
     // The class factory's creation function: the object's interface `riid`
     // through `ppv` (see dshow::HandOutCreated).
     static HRESULT Create(IUnknown* outer, REFIID riid, void** ppv);
 
-    HRESULT CheckInputType(AM_MEDIA_TYPE* mt) override;
-    HRESULT CheckTransform(const AM_MEDIA_TYPE* in, AM_MEDIA_TYPE* out) override;
-    HRESULT GetMediaType(int position, dshow::CMediaType* mt) override;
-    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
-    HRESULT SetMediaType(PIN_DIRECTION direction, const AM_MEDIA_TYPE* mt) override;
-    HRESULT Transform(IMediaSample* in, IMediaSample* out) override;
-
 private:
     explicit CColourConverter(IUnknown* outer);
 
-    // What one side of the conversion looks like.
-    struct Layout {
-        LONG width = 0;
-        LONG height = 0;        // rows, always positive
-        LONG stride = 0;        // bytes per row
-        int bytesPerPixel = 0;  // output only: 4 or 3
-        bool topDown = true;
-        bool uyvy = false;  // input only
-    };
-
-    // The output layout a type describes, or false when it is not one we
-    // write for the current input.
-    bool OutputLayoutOf(const AM_MEDIA_TYPE& mt, Layout& layout) const;
-
-    Layout input_;
-    Layout output_;
+    bool AcceptsInput(const GUID& subtype) const override;
+    LONG InputStride(LONG width) const override;
+    size_t InputFrameBytes(LONG stride, LONG height) const override;
+    const OutputFormat* OutputFormats(int* count) const override;
+    void Convert(const BYTE* source, const Layout& src, BYTE* target, const Layout& dst) const override;
 };
 
 }  // namespace orvel::sim

@@ -11,7 +11,7 @@
 // and test prefix only; the program never registers it.
 #pragma once
 
-#include "framework/dshow/transform_filter.h"
+#include "sim/frame_converter_win.h"
 
 namespace orvel::sim {
 
@@ -21,35 +21,20 @@ inline constexpr CLSID CLSID_OrvelNv12Converter = {
 
 inline constexpr wchar_t kNv12ConverterName[] = L"Orvel Stand-in NV12 Converter";
 
-class CNv12Converter final : public dshow::CTransformFilter {
+class CNv12Converter final : public CFrameConverter {
 public:
     // The class factory's creation function: the object's interface `riid`
     // through `ppv` (see dshow::HandOutCreated).
     static HRESULT Create(IUnknown* outer, REFIID riid, void** ppv);
 
-    HRESULT CheckInputType(AM_MEDIA_TYPE* mt) override;
-    HRESULT CheckTransform(const AM_MEDIA_TYPE* in, AM_MEDIA_TYPE* out) override;
-    HRESULT GetMediaType(int position, dshow::CMediaType* mt) override;
-    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
-    HRESULT SetMediaType(PIN_DIRECTION direction, const AM_MEDIA_TYPE* mt) override;
-    HRESULT Transform(IMediaSample* in, IMediaSample* out) override;
-
 private:
     explicit CNv12Converter(IUnknown* outer);
 
-    // One side of the conversion: the picture's size and the row length.
-    struct Layout {
-        LONG width = 0;
-        LONG height = 0;  // rows, always positive
-        LONG stride = 0;  // bytes per row (of the Y plane, for NV12)
-    };
-
-    // The output layout a type describes, or false when it is not YUY2 of
-    // the current input's size.
-    bool OutputLayoutOf(const AM_MEDIA_TYPE& mt, Layout& layout) const;
-
-    Layout input_;
-    Layout output_;
+    bool AcceptsInput(const GUID& subtype) const override;
+    LONG InputStride(LONG width) const override;
+    size_t InputFrameBytes(LONG stride, LONG height) const override;
+    const OutputFormat* OutputFormats(int* count) const override;
+    void Convert(const BYTE* source, const Layout& src, BYTE* target, const Layout& dst) const override;
 };
 
 }  // namespace orvel::sim

@@ -32,6 +32,7 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/nv12_packing.cpp PROPERTIE
 # look at the picture and the devices in process).
 add_library(orvel_stand_in_devices STATIC
   ${CMAKE_CURRENT_LIST_DIR}/colour_converter_win.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/frame_converter_win.cpp
   ${CMAKE_CURRENT_LIST_DIR}/nv12_converter_win.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_camera_win.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_crossbar_win.cpp

@@ -16,6 +16,7 @@
 #include "camera_program_win.h"
 #include "framework/unique_handle.h"
 #include "resources/resource.h"
+#include "tests/support/save_dialog.h"
 
 namespace {
 
@@ -191,57 +192,6 @@ TEST_F(CameraCommandsProgram, ADragOnASlowControllerSendsOnlyTheLatestPositionAn
 
 //---------------------------------------------------------------------------
 // Snapshots of a slow or stopped stream
-
-// The common dialog's controls: the file-type list, and the file name (a
-// combo box on Windows, an edit box in Wine).
-constexpr int kFileTypeList = 0x470;
-constexpr int kFileNameCombo = 0x47c;
-constexpr int kFileNameEdit = 0x480;
-
-// The program's save dialog: its dialog window with the file-type list.
-HWND WaitForSaveDialog(const ProgramUnderTest& program)
-{
-    HWND found = nullptr;
-    WaitFor(
-        [&] {
-            for (const MessageBoxInfo& box : program.MessageBoxes())
-                if (::GetDlgItem(box.window, kFileTypeList))
-                    found = box.window;
-            return found != nullptr;
-        },
-        15000);
-    return found;
-}
-
-// Types `path` as the file name and presses Save at once; true once the
-// dialog has closed.
-bool SaveAs(HWND dialog, const std::wstring& path)
-{
-    HWND name = ::GetDlgItem(dialog, kFileNameCombo);
-    if (!name)
-        name = ::GetDlgItem(dialog, kFileNameEdit);
-    if (!name)
-        return false;
-    ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-    return WaitFor([&] { return !::IsWindow(dialog); }, 15000);
-}
-
-std::vector<uint8_t> FileBytes(const std::wstring& path)
-{
-    const UniqueFile file(
-        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    std::vector<uint8_t> bytes;
-    if (!file)
-        return bytes;
-    bytes.resize(::GetFileSize(file.Get(), nullptr));
-    DWORD read = 0;
-    if (!::ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
-        read = 0;
-    bytes.resize(read);
-    return bytes;
-}
 
 // The pixels of the clipboard's device-independent bitmap (after its
 // header), empty when there is none.

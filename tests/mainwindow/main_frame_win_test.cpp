@@ -24,6 +24,7 @@
 #include "tests/support/demo_camera_trace.h"
 #include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
+#include "tests/support/save_dialog.h"
 
 namespace {
 
@@ -170,19 +171,28 @@ protected:
     }
 
     // Starts the program; without a camera the start-up report is dismissed.
-    void Start(bool withCamera)
+    // With a camera, one that is a Nomad unless said otherwise (only a
+    // Nomad has image settings to restore).
+    void Start(bool withCamera, bool nomad = true)
     {
         if (!withCamera) {
             // Settings of this version, so that they are kept at start-up.
             ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
             ASSERT_TRUE(WriteString(L"Settings", L"InputFilter", L"No Such Camera"));
         }
+        ASSERT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords(kDemoCamera));
         ASSERT_TRUE(program.Start());
         ASSERT_NE(program.WaitForMainWindow(), nullptr) << "the main window did not appear";
         if (!withCamera) {
             ASSERT_TRUE(program.WaitForMessageBox().has_value()) << "the missing camera is reported";
         }
         program.DismissMessageBoxes();
+        if (withCamera && nomad) {
+            // The camera opens after the window shows and brings its bars;
+            // the last run's image settings follow five seconds later.
+            // Tests start from there.
+            ASSERT_TRUE(WaitFor(LastRunImageRestored, 20000)) << "the camera opened and start-up ended";
+        }
     }
 
     ProgramUnderTest program;
@@ -440,7 +450,7 @@ TEST_F(MainFrame, CameraBarsAreGreyedForACameraWithoutTheZoomController)
     ASSERT_TRUE(SUCCEEDED(orvel::sim::RegisterStandInDevices()));
     ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
     ASSERT_TRUE(WriteString(L"Settings", L"InputFilter", orvel::sim::WidenUtf8(garnet.ListedName())));
-    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(Start(true, false));
     ASSERT_TRUE(WaitFor([&] { return program.Grayed(ID_SNAPSHOT_FILE) == MenuFlag::Clear; }, kSettleMs))
         << "the Garnet's picture is there";
     for (const BarCase& c : kBars) {
@@ -526,7 +536,10 @@ TEST_F(MainFrame, ABarThatMovesUpWhenAnotherFloatsIsDrawnAgain)
         [&] {
             ::GetWindowRect(modes, &modesRect);
             ::GetWindowRect(aspect, &aspectRect);
-            return ::IsWindowVisible(modes) && ::IsWindowVisible(aspect) && modesRect.bottom <= aspectRect.top &&
+            // A bar just shown may still wait for its place (an empty
+            // rectangle) while the frame lays out.
+            return ::IsWindowVisible(modes) && ::IsWindowVisible(aspect) && !::IsRectEmpty(&modesRect) &&
+                   !::IsRectEmpty(&aspectRect) && modesRect.bottom <= aspectRect.top &&
                    ::GetParent(modes) == program.MainWindow();
         },
         kSettleMs))
@@ -1018,87 +1031,19 @@ protected:
         return path;
     }
 
-    // The text of the dialog's file-name field.
-    static std::wstring FileNameField(HWND dialog)
-    {
-        HWND name = ::GetDlgItem(dialog, kFileNameCombo);
-        if (!name)
-            name = ::GetDlgItem(dialog, kFileNameEdit);
-        wchar_t text[MAX_PATH] = L"";
-        if (name)
-            ::SendMessageW(name, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text));
-        return text;
-    }
-
-    // The program's save dialog: its dialog window with the file-type list.
-    HWND WaitForSaveDialog() const
-    {
-        HWND found = nullptr;
-        WaitFor(
-            [&] {
-                for (const MessageBoxInfo& box : program.MessageBoxes())
-                    if (::GetDlgItem(box.window, kFileTypeList))
-                        found = box.window;
-                return found != nullptr;
-            },
-            kSettleMs);
-        return found;
-    }
-
-    // The program's message boxes other than the save dialog.
+    HWND WaitForSaveDialog() const { return testing_support::WaitForSaveDialog(program, kSettleMs); }
     std::optional<MessageBoxInfo> WaitForReport(DWORD timeoutMs) const
     {
-        std::optional<MessageBoxInfo> found;
-        WaitFor(
-            [&] {
-                for (const MessageBoxInfo& box : program.MessageBoxes())
-                    if (!::GetDlgItem(box.window, kFileTypeList))
-                        found = box;
-                return found.has_value();
-            },
-            timeoutMs);
-        return found;
+        return WaitForReportBesideSaveDialog(program, timeoutMs);
     }
-
-    // Types `path` as the file name and presses Save; true once the dialog
-    // has closed.
     static bool SaveAs(HWND dialog, const std::wstring& path)
     {
-        HWND name = ::GetDlgItem(dialog, kFileNameCombo);
-        if (!name)
-            name = ::GetDlgItem(dialog, kFileNameEdit);
-        if (!name)
-            return false;
-        ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-        return WaitFor([&] { return !::IsWindow(dialog); }, kSettleMs);
+        return testing_support::SaveAs(dialog, path, kSettleMs);
     }
-
     static std::vector<uint8_t> WaitForFile(const std::wstring& path)
     {
-        std::vector<uint8_t> bytes;
-        WaitFor(
-            [&] {
-                const UniqueFile file(
-                    ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-                if (!file)
-                    return false;
-                bytes.resize(::GetFileSize(file.Get(), nullptr));
-                DWORD read = 0;
-                return !bytes.empty() &&
-                       ::ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-                       read == bytes.size();
-            },
-            kSettleMs);
-        return bytes;
+        return testing_support::WaitForFile(path, kSettleMs);
     }
-
-    // The common dialog's controls: the file-type list, and the file name
-    // (a combo box on Windows, an edit box in Wine).
-    static constexpr int kFileTypeList = 0x470;
-    static constexpr int kFileNameCombo = 0x47c;
-    static constexpr int kFileNameEdit = 0x480;
 
     std::vector<std::wstring> made_;
 };
@@ -1109,8 +1054,7 @@ TEST_F(SnapshotToFile, TheTypedJpgExtensionWritesAJpegWithTheBitmapTypeListed)
     program.PostCommand(ID_SNAPSHOT_FILE);
     HWND dialog = WaitForSaveDialog();
     ASSERT_NE(dialog, nullptr) << "the save dialog did not come up";
-    ASSERT_EQ(0, ::SendMessageW(::GetDlgItem(dialog, kFileTypeList), CB_GETCURSEL, 0, 0))
-        << "the list shows the bitmap type";
+    ASSERT_EQ(0, FileTypeIndex(dialog)) << "the list shows the bitmap type";
     ASSERT_TRUE(SaveAs(dialog, path));
     const std::vector<uint8_t> bytes = WaitForFile(path);
     ASSERT_GT(bytes.size(), 2u) << "nothing was written";
