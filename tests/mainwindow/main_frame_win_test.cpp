@@ -1031,7 +1031,9 @@ protected:
         return path;
     }
 
-    HWND WaitForSaveDialog() const { return testing_support::WaitForSaveDialog(program, kSettleMs); }
+    // The first file dialog of a run loads the shell's folder views, which
+    // takes long on a busy machine.
+    HWND WaitForSaveDialog() const { return testing_support::WaitForSaveDialog(program, 30000); }
     std::optional<MessageBoxInfo> WaitForReport(DWORD timeoutMs) const
     {
         return WaitForReportBesideSaveDialog(program, timeoutMs);
