@@ -12,7 +12,7 @@ add_library(orvel_stand_in_model STATIC
   ${CMAKE_CURRENT_LIST_DIR}/stand_in_records.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_picture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/nv12_packing.cpp)
-target_link_libraries(orvel_stand_in_model PUBLIC orvel_sim_devices)
+target_link_libraries(orvel_stand_in_model PUBLIC orvel_sim_devices orvel_record_tokens)
 # Every frame goes through demo_picture.cpp: optimised in every build type,
 # so the picture stays smooth in an unoptimised tree too.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/demo_picture.cpp PROPERTIES COMPILE_OPTIONS -O2)
