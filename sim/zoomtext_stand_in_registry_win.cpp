@@ -56,6 +56,7 @@ HRESULT WriteZoomTextStandInConfig(const ZoomTextStandInConfig& config)
     keep(WriteDword(key.Get(), L"Result", config.result));
     keep(WriteDword(key.Get(), L"LeaveResult", config.leaveResult ? 1 : 0));
     keep(WriteDword(key.Get(), L"Return", config.returnValue));
+    keep(WriteDword(key.Get(), L"AnswerApi", config.answerApi));
     if (config.cameraArea) {
         keep(WriteDword(key.Get(), L"AreaLeft", static_cast<uint32_t>(config.cameraArea->left)));
         keep(WriteDword(key.Get(), L"AreaTop", static_cast<uint32_t>(config.cameraArea->top)));
@@ -79,6 +80,7 @@ ZoomTextStandInConfig ReadZoomTextStandInConfig()
     config.result = ReadDword(key.Get(), L"Result").value_or(config.result);
     config.leaveResult = ReadDword(key.Get(), L"LeaveResult").value_or(0) != 0;
     config.returnValue = ReadDword(key.Get(), L"Return").value_or(config.returnValue);
+    config.answerApi = ReadDword(key.Get(), L"AnswerApi").value_or(config.answerApi);
     const auto left = ReadDword(key.Get(), L"AreaLeft");
     const auto top = ReadDword(key.Get(), L"AreaTop");
     const auto right = ReadDword(key.Get(), L"AreaRight");

@@ -13,6 +13,9 @@
 //     LeaveResult     REG_DWORD 1: writes no result field at all
 //     Return          REG_DWORD ZxCommandApi's return value for every
 //                               command but the state query
+//     AnswerApi       REG_DWORD Result, LeaveResult and Return apply to
+//                               this API number only (the others succeed);
+//                               0: to all
 //     AreaLeft, AreaTop, AreaRight, AreaBottom
 //                     REG_DWORD (signed) the camera area of every split
 //                               answer; without them the half of the
@@ -44,6 +47,7 @@ struct ZoomTextStandInConfig {
     uint32_t result = 0;
     bool leaveResult = false;
     uint32_t returnValue = 0;
+    uint32_t answerApi = 0;
     std::optional<Rect> cameraArea;
     int32_t gap = 12;
 };

@@ -94,6 +94,9 @@ std::optional<Options> ParseOptions(int argc, wchar_t** argv)
         } else if (option == L"--return" && value && (number = ParseNumber(value, 10))) {
             options.config.returnValue = *number;
             ++i;
+        } else if (option == L"--answer-api" && value && (number = ParseNumber(value, 10))) {
+            options.config.answerApi = *number;
+            ++i;
         } else if (option == L"--area" && value && ParseRect(value)) {
             options.config.cameraArea = ParseRect(value);
             ++i;

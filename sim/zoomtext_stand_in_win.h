@@ -24,6 +24,8 @@
 //   --leave-result         writes no result field
 //   --return N             the library's return value for every command
 //                          but the state query (decimal)
+//   --answer-api N         --result, --leave-result and --return apply to
+//                          API number N only (decimal); the others succeed
 //   --area L,T,R,B         the camera area of every split answer
 //   --gap N                the gap of every split answer (default 12)
 //

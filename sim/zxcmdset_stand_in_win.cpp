@@ -14,7 +14,8 @@
 //                            and the configured gap
 //   every command            the configured result in its result field
 //                            (none with "LeaveResult") and the configured
-//                            return value
+//                            return value (with "AnswerApi": only that
+//                            command; the others succeed)
 // A second build leaves out "_ZoomTextVersionRunning@0", as a damaged or
 // foreign library would.
 #include <windows.h>
@@ -97,7 +98,12 @@ extern "C" {
 uint32_t WINAPI StandInZxCommandApi(uint32_t api, void* data)
 {
     AppendZoomTextStandInRecord(FormatZoomTextCommandRecord({api, Words(data, ZoomTextDataBlockSize(api))}));
-    const ZoomTextStandInConfig config = ReadZoomTextStandInConfig();
+    ZoomTextStandInConfig config = ReadZoomTextStandInConfig();
+    if (config.answerApi != 0 && config.answerApi != api) {
+        config.result = 0;
+        config.leaveResult = false;
+        config.returnValue = 0;
+    }
     if (api == kZoomTextStateQueryApi)
         return config.magnifying;
     if (!data)

@@ -107,7 +107,9 @@ TEST_F(ZoomTextClient, DetectionReadsTheVersionFromTheRunningZoomText)
         {L"--version 090B0300", 9113, 1},
         {L"--version 09040000 --not-magnifying", 904, 0},
         {L"--generation 8 --version 08000000", 800, 77},
-        {L"--no-main-window", 900, 1},
+        // Without its main window the state query finds no sufficient
+        // ZoomText either.
+        {L"--no-main-window", 900, 0},
         // A main window that never answers costs a bounded wait; the state
         // query then finds no sufficient ZoomText and reports it idle.
         {L"--never-answer", 900, 0},
@@ -158,8 +160,10 @@ TEST_F(ZoomTextClient, BeginRenderIsSentOnlyWhileZoomTextMagnifies)
 
 TEST_F(ZoomTextClient, ZoomTextsResultWinsAndOnlyAnUnsetResultFieldTranslatesTheTransport)
 {
+    // What ZoomText does with the one command under test; the camera
+    // feature query before it succeeds.
     const struct {
-        const wchar_t* options;
+        const wchar_t* answer;
         uint32_t begin;
         uint32_t release;
     } cases[] = {
@@ -167,15 +171,27 @@ TEST_F(ZoomTextClient, ZoomTextsResultWinsAndOnlyAnUnsetResultFieldTranslatesThe
         {L"--result 0 --return 204", 0, 0},
         {L"--leave-result --return 204", 21, 22},
         {L"--leave-result --return 205", 20, 20},
+        {L"--leave-result --return 203", 16, 16},
         {L"--leave-result", 22, 22},  // success claimed, but nothing processed
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(c.options)));
-        ASSERT_NO_FATAL_FAILURE(StartStandIn(std::wstring(kRecentZoomText) + L" " + c.options));
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.answer)));
+        const std::wstring options = std::wstring(kRecentZoomText) + L" " + c.answer + L" --answer-api ";
+        ASSERT_NO_FATAL_FAILURE(StartStandIn(options + L"1025"));
         EXPECT_EQ(BeginZoomTextRender(kProcessId, kThreadId), c.begin);
+        ASSERT_NO_FATAL_FAILURE(StartStandIn(options + L"1024"));
         EXPECT_EQ(ReleaseZoomTextSplit(kProcessId), c.release);
         standIn_->Kill();
     }
+}
+
+TEST_F(ZoomTextClient, AFailingCameraFeatureQueryStopsTheCommandBehindIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartStandIn(std::wstring(kRecentZoomText) + L" --leave-result --return 204"));
+    EXPECT_EQ(BeginZoomTextRender(kProcessId, kThreadId), 22u);  // the query's status
+    ASSERT_NO_FATAL_FAILURE(StartStandIn(std::wstring(kRecentZoomText) + L" --no-camera-feature"));
+    EXPECT_EQ(BeginZoomTextRender(kProcessId, kThreadId), 2u);
+    EXPECT_TRUE(ReadZoomTextStandInRecords().CommandsOf(1025).empty());
 }
 
 TEST_F(ZoomTextClient, TheGateRefusesMissingIdsBeforeSending)
@@ -354,12 +370,15 @@ TEST_F(ZoomTextClient, WithZoomTextStoppedTheRegistryLeadsToItsInstallation)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& installation : c.extra)
+        for (const auto& installation : c.extra) {
             ASSERT_TRUE(SUCCEEDED(orvel::sim::WriteZoomTextInstallation(installation)));
-        if (c.lastRun)
+        }
+        if (c.lastRun) {
             ASSERT_TRUE(SUCCEEDED(orvel::sim::WriteZoomTextLastRun(*c.lastRun)));
-        if (c.removeAll)
+        }
+        if (c.removeAll) {
             ASSERT_TRUE(SUCCEEDED(orvel::sim::RemoveZoomTextInstallations()));
+        }
         orvel::sim::ResetZoomTextStandInRecords();
         int32_t value = 0;
         EXPECT_EQ(QueryZoomTextZuru(&value), c.status);
