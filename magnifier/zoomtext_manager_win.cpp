@@ -103,8 +103,8 @@ bool ZoomTextManager::AcceptInstallation(HKEY xtraKey, const std::string& versio
     char candidate[MAX_PATH] = "";
     if (!ReadString(xtraKey, subKey, "Program Directory", candidate))
         return false;
-    char program[MAX_PATH];
-    if (FAILED(StringCchPrintfA(program, ARRAYSIZE(program), "%s\\%s", candidate, "zt.exe")) || !FileExists(program))
+    const std::optional<std::string> program = ZoomTextProgramFilePath(candidate);
+    if (!program || !FileExists(program->c_str()))
         return false;
     version = *found;
     std::memcpy(directory, candidate, sizeof directory);
@@ -165,16 +165,10 @@ uint32_t ZoomTextManager::LocateInstallation()
 
 uint32_t ZoomTextManager::LoadLibraryFromProgramDirectory()
 {
-    char directory[MAX_PATH];
-    std::memcpy(directory, programDirectory_, sizeof directory);
-    // The directory may be stored with or without its final separator.
-    const size_t length = std::strlen(directory);
-    if (length > 0 && directory[length - 1] == '\\')
-        directory[length - 1] = '\0';
-    char path[MAX_PATH];
-    if (FAILED(StringCchPrintfA(path, ARRAYSIZE(path), "%s\\%s", directory, "zxcmdset.dll")))
+    const std::optional<std::string> path = ZoomTextLibraryPath(programDirectory_);
+    if (!path)
         return kNoLibrary;
-    library_ = ZxCmdSetInterface::Load(path);
+    library_ = ZxCmdSetInterface::Load(path->c_str());
     return library_ ? kSent : kNoLibrary;
 }
 

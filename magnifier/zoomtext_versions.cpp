@@ -98,6 +98,33 @@ bool ZoomTextMinimum::AcceptsLastRun(uint32_t lastRun) const
     return static_cast<uint64_t>(lastRun) >= static_cast<uint64_t>(major) * 65536;
 }
 
+namespace {
+
+constexpr size_t kLongestPath = 259;  // MAX_PATH with its terminator
+
+std::optional<std::string> JoinPath(const std::string& directory, const char* file)
+{
+    std::string path = directory + "\\" + file;
+    if (path.size() > kLongestPath)
+        return std::nullopt;
+    return path;
+}
+
+}  // namespace
+
+std::optional<std::string> ZoomTextProgramFilePath(const std::string& directory)
+{
+    return JoinPath(directory, "zt.exe");
+}
+
+std::optional<std::string> ZoomTextLibraryPath(const std::string& directory)
+{
+    std::string trimmed = directory;
+    if (!trimmed.empty() && trimmed.back() == '\\')
+        trimmed.pop_back();
+    return JoinPath(trimmed, "zxcmdset.dll");
+}
+
 bool IsWindowsXpVersion(uint32_t platformId, uint32_t major, uint32_t minor)
 {
     constexpr uint32_t kNtPlatform = 2;

@@ -52,5 +52,13 @@ struct ZoomTextMinimum {
     bool AcceptsVersion(int32_t version) const { return version >= major * 100 + minor; }
 };
 
+// The files of an installation in its "Program Directory", as paths of
+// at most 259 characters (nothing when longer). ZoomText's program file is
+// looked for as "<directory>\zt.exe"; for the command library one
+// trailing backslash of the directory is dropped first, so a directory
+// stored either way gives a single separator.
+std::optional<std::string> ZoomTextProgramFilePath(const std::string& directory);
+std::optional<std::string> ZoomTextLibraryPath(const std::string& directory);
+
 // Windows XP: the NT platform (2), version 5.1.
 bool IsWindowsXpVersion(uint32_t platformId, uint32_t major, uint32_t minor);

@@ -127,6 +127,31 @@ TEST(ZoomTextVersions, TheMinimumJudgesRepliesVersionsLastRunAndGenerations)
     EXPECT_TRUE(eight.AcceptsReply(0x08000000));
 }
 
+TEST(ZoomTextVersions, TheLibraryPathHasOneSeparatorWhetherTheDirectoryEndsInOneOrNot)
+{
+    const struct {
+        std::string directory;
+        std::optional<std::string> library;
+        std::optional<std::string> program;
+    } cases[] = {
+        {"C:\\ZoomText", "C:\\ZoomText\\zxcmdset.dll", "C:\\ZoomText\\zt.exe"},
+        {"C:\\ZoomText\\", "C:\\ZoomText\\zxcmdset.dll", "C:\\ZoomText\\\\zt.exe"},
+        // Only one separator is dropped.
+        {"C:\\ZoomText\\\\", "C:\\ZoomText\\\\zxcmdset.dll", "C:\\ZoomText\\\\\\zt.exe"},
+        // No directory found: a path that names no library.
+        {"", "\\zxcmdset.dll", "\\zt.exe"},
+        // 246 + 1 + 12 = 259 characters fit; one more does not.
+        {std::string(246, 'd'), std::string(246, 'd') + "\\zxcmdset.dll", std::string(246, 'd') + "\\zt.exe"},
+        {std::string(247, 'd'), std::nullopt, std::string(247, 'd') + "\\zt.exe"},
+        {std::string(253, 'd'), std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directory);
+        EXPECT_EQ(ZoomTextLibraryPath(c.directory), c.library);
+        EXPECT_EQ(ZoomTextProgramFilePath(c.directory), c.program);
+    }
+}
+
 TEST(ZoomTextVersions, OnlyVersion51OfTheNtPlatformIsWindowsXp)
 {
     EXPECT_TRUE(IsWindowsXpVersion(2, 5, 1));
