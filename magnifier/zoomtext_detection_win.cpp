@@ -7,16 +7,19 @@ namespace {
 // system already knows to be hung.
 constexpr UINT kVersionAnswerMs = 2000;
 
-// ZoomText's mutexes are looked for the way it checks them itself: a
-// creation that finds the mutex there already. The handle is closed at
-// once, so a mutex created here (no ZoomText) is gone again.
+// A mutex of ZoomText's is looked for by opening it, never by creating
+// it: a mutex created here for a moment (while ZoomText is not there)
+// could meet a ZoomText that is just starting, which would take it for a
+// second instance of itself, or another process detecting at the same
+// moment, which would take it for ZoomText. A mutex whose security keeps
+// us out exists all the same.
 bool NamedMutexExists(const char* name)
 {
-    HANDLE mutex = ::CreateMutexA(nullptr, FALSE, name);
-    const bool exists = mutex && ::GetLastError() == ERROR_ALREADY_EXISTS;
-    if (mutex)
-        ::CloseHandle(mutex);
-    return exists;
+    HANDLE mutex = ::OpenMutexA(SYNCHRONIZE, FALSE, name);
+    if (!mutex)
+        return ::GetLastError() == ERROR_ACCESS_DENIED;
+    ::CloseHandle(mutex);
+    return true;
 }
 
 }  // namespace
