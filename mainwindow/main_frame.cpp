@@ -9,6 +9,7 @@
 #include "framework/dialog.h"
 #include "framework/dock.h"
 #include "framework/resources.h"
+#include "magnifier/zoomtext_client_win.h"
 #include "mainwindow/view.h"
 #include "mainwindow/zoomtext_version.h"
 #include "resources/resource.h"
@@ -411,8 +412,10 @@ void COrvelViewerFrm::OnUpdateBarToggle(CCmdUI* ui)
 
 void COrvelViewerFrm::OnAbout()
 {
-    // The magnifier's version as the split-screen state last found it; 0
-    // (none found) leaves the box's "No info".
+    // ZoomText may have been started or ended since the split screen last
+    // looked: the box shows the version running now, and the split-screen
+    // state keeps it. 0 (none found) leaves the box's "No info".
+    DetectZoomText(&splitState.zoomText);
     CAboutDlg dialog(this, splitState.zoomText.version);
     dialog.DoModal();
 }

@@ -65,3 +65,24 @@ target_link_libraries(orvel_vantor_stand_in_registry PUBLIC orvel_vantor_stand_i
 add_executable(vantor-stand-in WIN32 ${CMAKE_CURRENT_LIST_DIR}/vantor_stand_in_win.cpp)
 target_link_options(vantor-stand-in PRIVATE -municode)
 target_link_libraries(vantor-stand-in PRIVATE orvel_vantor_stand_in_registry user32 advapi32)
+
+# zoomtext-stand-in.exe: a running ZoomText for the program's ZoomText
+# client (sim/zoomtext_stand_in_win.h), with its command library in two
+# builds (complete, and without one export) that it installs as
+# zxcmdset.dll.
+add_library(orvel_zoomtext_stand_in_registry STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/zoomtext_stand_in_registry_win.cpp)
+target_link_libraries(orvel_zoomtext_stand_in_registry PUBLIC orvel_zoomtext_stand_in_records orvel_stand_in_registry)
+foreach(variant stand-in incomplete-stand-in)
+  string(REPLACE "-" "_" def_name ${variant})
+  add_library(zxcmdset-${variant} SHARED
+    ${CMAKE_CURRENT_LIST_DIR}/zxcmdset_stand_in_win.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/zxcmdset_${def_name}.def)
+  set_target_properties(zxcmdset-${variant} PROPERTIES PREFIX "" OUTPUT_NAME zxcmdset-${variant})
+  target_link_options(zxcmdset-${variant} PRIVATE -Wl,--enable-stdcall-fixup)
+  target_link_libraries(zxcmdset-${variant} PRIVATE orvel_zoomtext_stand_in_registry orvel_zoomtext_protocol user32)
+endforeach()
+add_executable(zoomtext-stand-in WIN32 ${CMAKE_CURRENT_LIST_DIR}/zoomtext_stand_in_win.cpp)
+target_link_options(zoomtext-stand-in PRIVATE -municode)
+target_link_libraries(zoomtext-stand-in PRIVATE orvel_zoomtext_stand_in_registry user32 advapi32)
+add_dependencies(zoomtext-stand-in zxcmdset-stand-in zxcmdset-incomplete-stand-in)

@@ -24,3 +24,10 @@ orvel_add_gtest(mainwindow_accessible_win_tests
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
              FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
 add_dependencies(mainwindow_accessible_win_tests OrvelStudio)
+
+# The About box against the ZoomText stand-in.
+orvel_add_gtest(mainwindow_about_zoomtext_win_tests
+  SOURCES about_zoomtext_win_test.cpp ${PROJECT_SOURCE_DIR}/tests/magnifier/zoomtext_stand_in_process_win.cpp
+  LIBS orvel_program_driver orvel_zoomtext_stand_in_registry
+  PROPERTIES ${ORVEL_PROGRAM_LOCK})
+add_dependencies(mainwindow_about_zoomtext_win_tests OrvelStudio zoomtext-stand-in)
