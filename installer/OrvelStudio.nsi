@@ -274,8 +274,9 @@ Section "Uninstall"
   StrCpy $R0 "$(ViewerRunningUninstall)"
   Call un.WaitForViewerClosed
   Call un.RemoveInstallation
-  ; The settings belong to the user: removed only when the user says so.
-  MessageBox MB_YESNO|MB_ICONQUESTION "$(RemoveSettingsQuestion)" /SD IDNO IDNO keepSettings
+  ; The settings belong to the user: removed only when the user says so
+  ; ("No" is the default answer).
+  MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "$(RemoveSettingsQuestion)" /SD IDNO IDNO keepSettings
     DeleteRegKey HKCU "${SETTINGS_KEY}"
     DeleteRegKey /ifempty HKCU "${COMPANY_KEY}"
   keepSettings:

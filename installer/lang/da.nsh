@@ -1,5 +1,5 @@
 ﻿; Danish texts of the setup (the pages themselves come with NSIS).
-LangString DemoSectionName ${LANG_DANISH} "Demokamera, til at prøve programmet uden et kamera"
+LangString DemoSectionName ${LANG_DANISH} "Demokamera, til at prøve uden et kamera"
 LangString SetupAlreadyRunning ${LANG_DANISH} "Installationen af Orvel Studio kører allerede."
 LangString ViewerRunningSetup ${LANG_DANISH} "Orvel Studio kører. Luk programmet, og vælg derefter Forsøg igen for at fortsætte installationen, eller Annuller for at stoppe den."
 LangString ViewerRunningUninstall ${LANG_DANISH} "Orvel Studio kører. Luk programmet, og vælg derefter Forsøg igen for at fortsætte fjernelsen, eller Annuller for at stoppe den."

@@ -1,5 +1,5 @@
 ﻿; German texts of the setup (the pages themselves come with NSIS).
-LangString DemoSectionName ${LANG_GERMAN} "Demokamera, um das Programm ohne Kamera auszuprobieren"
+LangString DemoSectionName ${LANG_GERMAN} "Demokamera, zum Ausprobieren ohne Kamera"
 LangString SetupAlreadyRunning ${LANG_GERMAN} "Die Installation von Orvel Studio läuft bereits."
 LangString ViewerRunningSetup ${LANG_GERMAN} "Orvel Studio läuft. Schließen Sie das Programm und wählen Sie dann Wiederholen, um die Installation fortzusetzen, oder Abbrechen, um sie zu beenden."
 LangString ViewerRunningUninstall ${LANG_GERMAN} "Orvel Studio läuft. Schließen Sie das Programm und wählen Sie dann Wiederholen, um die Deinstallation fortzusetzen, oder Abbrechen, um sie zu beenden."

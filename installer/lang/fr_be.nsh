@@ -1,5 +1,5 @@
 ﻿; French texts of the setup (the pages themselves come with NSIS).
-LangString DemoSectionName ${LANG_FRENCH} "Caméra de démonstration, pour essayer le programme sans caméra"
+LangString DemoSectionName ${LANG_FRENCH} "Caméra de démo, pour essayer sans caméra"
 LangString SetupAlreadyRunning ${LANG_FRENCH} "L'installation d'Orvel Studio est déjà en cours."
 LangString ViewerRunningSetup ${LANG_FRENCH} "Orvel Studio est en cours d'exécution. Fermez-le, puis choisissez Réessayer pour continuer l'installation, ou Annuler pour l'arrêter."
 LangString ViewerRunningUninstall ${LANG_FRENCH} "Orvel Studio est en cours d'exécution. Fermez-le, puis choisissez Réessayer pour continuer la désinstallation, ou Annuler pour l'arrêter."

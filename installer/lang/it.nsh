@@ -1,5 +1,5 @@
 ﻿; Italian texts of the setup (the pages themselves come with NSIS).
-LangString DemoSectionName ${LANG_ITALIAN} "Videocamera dimostrativa, per provare il programma senza videocamera"
+LangString DemoSectionName ${LANG_ITALIAN} "Camera demo, per provare senza videocamera"
 LangString SetupAlreadyRunning ${LANG_ITALIAN} "L'installazione di Orvel Studio è già in corso."
 LangString ViewerRunningSetup ${LANG_ITALIAN} "Orvel Studio è in esecuzione. Chiudetelo, poi scegliete Riprova per continuare l'installazione, o Annulla per interromperla."
 LangString ViewerRunningUninstall ${LANG_ITALIAN} "Orvel Studio è in esecuzione. Chiudetelo, poi scegliete Riprova per continuare la rimozione, o Annulla per interromperla."

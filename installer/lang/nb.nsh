@@ -1,5 +1,5 @@
 ﻿; Norwegian (Bokmål) texts of the setup (the pages themselves come with NSIS).
-LangString DemoSectionName ${LANG_NORWEGIAN} "Demokamera, for å prøve programmet uten kamera"
+LangString DemoSectionName ${LANG_NORWEGIAN} "Demokamera, for å prøve uten kamera"
 LangString SetupAlreadyRunning ${LANG_NORWEGIAN} "Installasjonen av Orvel Studio kjører allerede."
 LangString ViewerRunningSetup ${LANG_NORWEGIAN} "Orvel Studio kjører. Lukk programmet, og velg deretter Prøv igjen for å fortsette installasjonen, eller Avbryt for å stoppe den."
 LangString ViewerRunningUninstall ${LANG_NORWEGIAN} "Orvel Studio kjører. Lukk programmet, og velg deretter Prøv igjen for å fortsette fjerningen, eller Avbryt for å stoppe den."

@@ -1,5 +1,5 @@
 ﻿; Dutch texts of the setup (the pages themselves come with NSIS).
-LangString DemoSectionName ${LANG_DUTCH} "Democamera, om het programma zonder camera uit te proberen"
+LangString DemoSectionName ${LANG_DUTCH} "Democamera, om zonder camera te proberen"
 LangString SetupAlreadyRunning ${LANG_DUTCH} "De installatie van Orvel Studio is al gestart."
 LangString ViewerRunningSetup ${LANG_DUTCH} "Orvel Studio is actief. Sluit het programma en kies dan Opnieuw om de installatie voort te zetten, of Annuleren om te stoppen."
 LangString ViewerRunningUninstall ${LANG_DUTCH} "Orvel Studio is actief. Sluit het programma en kies dan Opnieuw om het verwijderen voort te zetten, of Annuleren om te stoppen."

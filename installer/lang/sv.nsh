@@ -1,5 +1,5 @@
 ﻿; Swedish texts of the setup (the pages themselves come with NSIS).
-LangString DemoSectionName ${LANG_SWEDISH} "Demokamera, för att prova programmet utan kamera"
+LangString DemoSectionName ${LANG_SWEDISH} "Demokamera, för att prova utan kamera"
 LangString SetupAlreadyRunning ${LANG_SWEDISH} "Installationen av Orvel Studio körs redan."
 LangString ViewerRunningSetup ${LANG_SWEDISH} "Orvel Studio körs. Stäng programmet och välj sedan Försök igen för att fortsätta installationen, eller Avbryt för att stoppa den."
 LangString ViewerRunningUninstall ${LANG_SWEDISH} "Orvel Studio körs. Stäng programmet och välj sedan Försök igen för att fortsätta borttagningen, eller Avbryt för att stoppa den."
