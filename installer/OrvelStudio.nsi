@@ -227,6 +227,15 @@ SectionEnd
 ; Runs before the first page: the sections exist by then.
 Function .onInit
   Call TakeSetupMutex
+  ; Program Files and the machine's registry need an administrator (where
+  ; Windows has no elevation prompt, a limited user gets here as well).
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 != "Admin"
+    MessageBox MB_OK|MB_ICONSTOP "$(NoWriteAccess)" /SD IDOK
+    SetErrorLevel 5
+    Quit
+  ${EndIf}
   StrCpy $R0 "$(ViewerRunningSetup)"
   Call WaitForViewerClosed
   ; A /D= folder that setup rejects (one on a missing drive) would quietly

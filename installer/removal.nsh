@@ -104,7 +104,9 @@ Function ${un}RemoveInstallation
   Delete "$INSTDIR\${UNINSTALLER}"
   Delete "${SHORTCUT}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
-  ; Only ever the empty folder: it may be one the user chose.
+  ; Only ever the empty folder: it may be one the user chose. The working
+  ; folder moves out first, or the folder stays in use.
+  SetOutPath "$TEMP"
   RMDir "$INSTDIR"
 FunctionEnd
 

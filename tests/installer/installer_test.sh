@@ -4,7 +4,8 @@
 # register the build tree's servers, can make it pass) and on a display of
 # its own:
 #   - a folder that cannot be written and a second setup at once are refused
-#     with nothing installed;
+#     with nothing installed; a library that cannot be registered undoes the
+#     installation;
 #   - a silent installation with the demo camera puts the files into Program
 #     Files, registers the filter and the demo devices from there, makes the
 #     Start-menu shortcut and the "Apps and features" entry;
@@ -131,6 +132,20 @@ status=$?
 check "the second setup fails (exit code $status)" test "$status" -ne 0
 kill "$first" 2>/dev/null
 wait "$first" 2>/dev/null
+check "nothing is installed" nothing_installed
+
+echo "== undone: a library that cannot be registered"
+# A setup whose filter library has no self-registration (the bridge library
+# under the filter's name) stops after copying the files and undoes them.
+broken_stage="$work/broken-stage"
+broken_setup="$work/OrvelStudio-Setup-broken.exe"
+cp -a "$stage" "$broken_stage"
+cp "$stage/cctvbridge.dll" "$broken_stage/OrvelVideoFilter.dll"
+"$makensis" -V2 "-DVERSION=$version" "-DSTAGE_DIR=$broken_stage" "-DICON=$icon" "-DOUT_FILE=$broken_setup" "$nsi" \
+  || fail "the setup with the broken library could not be made"
+run_setup "$broken_setup" /S /DEMO
+status=$?
+check "the setup fails (exit code $status)" test "$status" -eq 4
 check "nothing is installed" nothing_installed
 
 #--------------------------------------------------------------------------
