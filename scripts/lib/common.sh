@@ -25,6 +25,8 @@ ORVEL_PACKAGES=(
   # XRandR and Xinerama, Wine on the virtual display maximised a restored
   # full-screen window into a smaller area than the screen.)
   xvfb xauth x11-utils xdotool imagemagick
+  # makensis, for the setup program of the windows build.
+  nsis
   googletest libbenchmark-dev libyuv-dev
 )
 
