@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "framework/unique_handle.h"
 #include "sim/vantor_stand_in_records.h"
+#include "tests/support/child_process.h"
 
 namespace bridge_test {
 
@@ -18,21 +18,18 @@ public:
     // `options` besides the class, e.g. L"--no-camera-thread". The records
     // go by the class name.
     explicit VantorStandInProcess(std::wstring windowClass, std::wstring options = {});
-    ~VantorStandInProcess();  // ends the process if it still runs
-    VantorStandInProcess(const VantorStandInProcess&) = delete;
-    VantorStandInProcess& operator=(const VantorStandInProcess&) = delete;
 
     // Starts it and waits until its control window exists (its control
     // thread takes messages by then).
     [[nodiscard]] bool Start();
-    HWND ControlWindow() const { return window_; }
+    HWND ControlWindow() const { return process_.Window(); }
     const std::wstring& WindowClass() const { return windowClass_; }
 
     // WM_CLOSE, then waits: its exit code, nullopt when it did not end or
     // never started. Once ended, the same exit code again.
-    std::optional<DWORD> Stop();
+    std::optional<DWORD> Stop() { return process_.Stop(); }
     // Ends it at once (a stand-in that hangs on purpose).
-    void Kill();
+    void Kill() { process_.Kill(); }
 
     VantorStandInRecords Records() const;
     // Waits until it recorded at least `count` messages; the records then.
@@ -41,10 +38,7 @@ public:
 private:
     std::wstring windowClass_;
     std::wstring options_;
-    UniqueHandle process_;
-    DWORD processId_ = 0;
-    HWND window_ = nullptr;
-    std::optional<DWORD> exitCode_;
+    testing_support::WindowedChildProcess process_;
 };
 
 }  // namespace bridge_test
