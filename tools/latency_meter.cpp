@@ -219,9 +219,9 @@ int wmain(int argc, wchar_t** argv)
     std::vector<double> latencies;
     std::vector<double> intervals;
     std::vector<double> reads;
-    int rotation = options.rotation;
-    std::optional<uint16_t> lastStamp;
-    std::optional<uint16_t> lastSeenAt;
+    int rotation = options.rotation;  // -1 until a stamp is found
+    int lastStamp = -1;  // the last new stamp, -1 before the first
+    uint16_t lastSeenAt = 0;
     long undecoded = 0;
     long readCount = 0;
     while (static_cast<int>(latencies.size()) < options.frames && ::GetTickCount64() < deadline) {
@@ -232,27 +232,36 @@ int wmain(int argc, wchar_t** argv)
         const uint16_t seenAt = StampClockMilliseconds();
         reads.push_back(Elapsed(before, seenAt));
         ++readCount;
+        // The turn last found first; unless one was given, the others
+        // when it finds nothing (the program may turn the picture while
+        // the meter runs).
         std::optional<uint16_t> stamp;
-        if (rotation >= 0) {
+        if (rotation >= 0)
             stamp = reader.Stamp(rotation);
-        } else {
-            for (int r = 0; r < 4 && !stamp; ++r) {
-                if ((stamp = reader.Stamp(r)))
-                    rotation = r;
+        for (int r = 0; r < 4 && !stamp && options.rotation < 0; ++r) {
+            if (r != rotation && (stamp = reader.Stamp(r))) {
+                if (rotation >= 0 && !latencies.empty()) {
+                    // Frames before the turn are not the configuration
+                    // measured.
+                    latencies.clear();
+                    intervals.clear();
+                    lastStamp = -1;
+                }
+                rotation = r;
             }
         }
         if (!stamp) {
             ++undecoded;
             continue;
         }
-        if (lastStamp && *stamp == *lastStamp)
+        if (lastStamp == *stamp)
             continue;
         // The first stamp may have been on the screen since long before.
-        if (lastStamp) {
+        if (lastStamp >= 0) {
             latencies.push_back(Elapsed(*stamp, seenAt));
-            intervals.push_back(Elapsed(*lastSeenAt, seenAt));
+            intervals.push_back(Elapsed(lastSeenAt, seenAt));
         }
-        lastStamp = stamp;
+        lastStamp = *stamp;
         lastSeenAt = seenAt;
     }
     if (latencies.empty()) {

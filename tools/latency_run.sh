@@ -10,7 +10,8 @@
 # source), upright and a quarter turn, with the video filter and without
 # it ("NoVideoFilter"), with the classic renderer; LATENCY_RENDERERS="0 1"
 # adds the accelerated one ("VideoAcceleration" 1; its window stays blank
-# on a virtual display, so the meter finds no stamp there).
+# on a virtual display, so the meter finds no stamp there);
+# LATENCY_ROTATIONS="1" measures the turned picture only.
 #
 # Runs in a copy of the Windows build's prefix (LATENCY_PREFIX, default
 # /tmp/orvel-latency-prefix) on a virtual display of its own.
@@ -20,6 +21,7 @@ cd "$ORVEL_ROOT"
 
 frames=${1:-300}
 renderers=${LATENCY_RENDERERS:-0}
+rotations=${LATENCY_ROTATIONS:-0 1}
 orvel_install_dependencies
 orvel_build windows
 build="$ORVEL_ROOT/build/windows"
@@ -37,7 +39,7 @@ orvel_start_wine "$build"
 
 program_key='HKCU\Software\Orvel\Orvel Studio'
 stand_ins='HKCU\Software\Orvel\Device Stand-ins\Instances'
-desktop="explorer /desktop=OrvelStudio,1280x1024"
+desktop="wine explorer /desktop=OrvelStudio,1280x1024"
 
 reg_dword() { wine reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1 </dev/null; }
 
@@ -48,11 +50,16 @@ wine reg add "$stand_ins\\HD Capture Source" /v Kind /t REG_SZ /d hd /f >/dev/nu
 reg_dword "$stand_ins\\HD Capture Source" LatencyStamp 1
 orvel_register_servers "$build"
 
+# The settings' "Version": this build's file version, packed.
+version=0
+for part in MAJOR MINOR BUILD REVISION; do
+  version=$(( (version << 8) | $(sed -n "s/^set(ORVEL_FILE_VERSION_$part \([0-9]*\))/\1/p" CMakeLists.txt) ))
+done
+
 measure() {
   local input=$1 rotation=$2 nofilter=$3 accelerated=$4
   wine reg delete "$program_key" /f >/dev/null 2>&1 </dev/null || true
-  # This version's settings, with the window's "video acceleration off".
-  orvel_store_acceleration_off
+  reg_dword "$program_key" Version "$version"
   wine reg add "$program_key\\Settings" /v InputFilter /t REG_SZ /d "$input" /f >/dev/null 2>&1 </dev/null
   reg_dword "$program_key\\Settings" NoVideoFilter "$nofilter"
   reg_dword "$program_key\\Frames\\Pos_-01" VideoAcceleration "$accelerated"
@@ -60,9 +67,14 @@ measure() {
   $desktop "$build/bin/OrvelStudio.exe" >/dev/null 2>&1 </dev/null &
   # The last run's image settings (the turn among them) come back five
   # seconds after the start.
-  sleep 9
+  sleep 12
+  # With the filter the turn is known; without it the picture is not
+  # turned and the meter finds where the stamp is.
+  local turn=()
+  [ "$nofilter" = 0 ] && turn=(--rotation="$rotation")
   local result
-  result=$($desktop "$build/bin/latency-meter.exe" --frames="$frames" --timeout=40 2>&1 </dev/null | tr -d '\r') || true
+  result=$($desktop "$build/bin/latency-meter.exe" --frames="$frames" --timeout=40 "${turn[@]}" 2>&1 </dev/null |
+    tr -d '\r') || true
   printf '%s, rotation %s, %s, %s\n%s\n\n' "$input" "$rotation" \
     "$([ "$nofilter" = 1 ] && echo "no filter" || echo "filter")" \
     "$([ "$accelerated" = 1 ] && echo "accelerated renderer" || echo "classic renderer")" "$result"
@@ -72,7 +84,7 @@ measure() {
 
 for accelerated in $renderers; do
   for input in "Orvel Nomad" "HD Capture Source"; do
-    for rotation in 0 1; do
+    for rotation in $rotations; do
       for nofilter in 0 1; do
         measure "$input" "$rotation" "$nofilter" "$accelerated"
       done
