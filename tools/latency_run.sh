@@ -11,7 +11,10 @@
 # it ("NoVideoFilter"), with the classic renderer; LATENCY_RENDERERS="0 1"
 # adds the accelerated one ("VideoAcceleration" 1; its window stays blank
 # on a virtual display, so the meter finds no stamp there);
-# LATENCY_ROTATIONS="1" measures the turned picture only.
+# LATENCY_ROTATIONS="1" measures the turned picture only;
+# LATENCY_PROGRAMS="OrvelStudio-before.exe OrvelStudio.exe" measures each
+# configuration with another build of the program too (copied into the
+# build's bin folder beside the DLLs), for a before and after in one run.
 #
 # Runs in a copy of the Windows build's prefix (LATENCY_PREFIX, default
 # /tmp/orvel-latency-prefix) on a virtual display of its own.
@@ -22,6 +25,7 @@ cd "$ORVEL_ROOT"
 frames=${1:-300}
 renderers=${LATENCY_RENDERERS:-0}
 rotations=${LATENCY_ROTATIONS:-0 1}
+programs=${LATENCY_PROGRAMS:-OrvelStudio.exe}
 orvel_install_dependencies
 orvel_build windows
 build="$ORVEL_ROOT/build/windows"
@@ -57,14 +61,14 @@ for part in MAJOR MINOR BUILD REVISION; do
 done
 
 measure() {
-  local input=$1 rotation=$2 nofilter=$3 accelerated=$4
+  local input=$1 rotation=$2 nofilter=$3 accelerated=$4 program=$5
   wine reg delete "$program_key" /f >/dev/null 2>&1 </dev/null || true
   reg_dword "$program_key" Version "$version"
   wine reg add "$program_key\\Settings" /v InputFilter /t REG_SZ /d "$input" /f >/dev/null 2>&1 </dev/null
   reg_dword "$program_key\\Settings" NoVideoFilter "$nofilter"
   reg_dword "$program_key\\Frames\\Pos_-01" VideoAcceleration "$accelerated"
   reg_dword "$program_key\\Videos\\Pos_-01" Rotation "$rotation"
-  $desktop "$build/bin/OrvelStudio.exe" >/dev/null 2>&1 </dev/null &
+  $desktop "$build/bin/$program" >/dev/null 2>&1 </dev/null &
   # The last run's image settings (the turn among them) come back five
   # seconds after the start.
   sleep 12
@@ -75,7 +79,7 @@ measure() {
   local result
   result=$($desktop "$build/bin/latency-meter.exe" --frames="$frames" --timeout=40 "${turn[@]}" 2>&1 </dev/null |
     tr -d '\r') || true
-  printf '%s, rotation %s, %s, %s\n%s\n\n' "$input" "$rotation" \
+  printf '%s: %s, rotation %s, %s, %s\n%s\n\n' "$program" "$input" "$rotation" \
     "$([ "$nofilter" = 1 ] && echo "no filter" || echo "filter")" \
     "$([ "$accelerated" = 1 ] && echo "accelerated renderer" || echo "classic renderer")" "$result"
   $desktop "$build/bin/close-program.exe" >/dev/null 2>&1 </dev/null || true
@@ -86,7 +90,9 @@ for accelerated in $renderers; do
   for input in "Orvel Nomad" "HD Capture Source"; do
     for rotation in $rotations; do
       for nofilter in 0 1; do
-        measure "$input" "$rotation" "$nofilter" "$accelerated"
+        for program in $programs; do
+          measure "$input" "$rotation" "$nofilter" "$accelerated" "$program"
+        done
       done
     done
   done
