@@ -359,6 +359,19 @@ const BITMAPINFOHEADER& COrvelVideoFilter::OutputBitmap() const
 
 HRESULT COrvelVideoFilter::Transform(IMediaSample* in, IMediaSample* out)
 {
+    LARGE_INTEGER started{};
+    ::QueryPerformanceCounter(&started);
+    const HRESULT hr = TransformSample(in, out);
+    LARGE_INTEGER ended{};
+    ::QueryPerformanceCounter(&ended);
+    // Time first, then the frame: a reader that sees the frame sees its time.
+    processingTicks_.fetch_add(static_cast<ULONGLONG>(ended.QuadPart - started.QuadPart));
+    framesProcessed_.fetch_add(1);
+    return hr;
+}
+
+HRESULT COrvelVideoFilter::TransformSample(IMediaSample* in, IMediaSample* out)
+{
     // A renderer that changed its surfaces says so with the sample; the
     // output geometry follows. A type we cannot take is not trusted with a
     // frame.
@@ -410,6 +423,22 @@ void COrvelVideoFilter::CaptureOutputFrame(PixelFormat format, const FrameGeomet
         else if (frameCallback_)
             frameCallback_(frameContext_);
     }
+}
+
+//===========================================================================
+// IOrvelFilterStatistics
+
+HRESULT STDMETHODCALLTYPE COrvelVideoFilter::GetFrameStatistics(ULONG* frames, ULONGLONG* processing100ns)
+{
+    RETURN_HR_IF(E_POINTER, !frames || !processing100ns);
+    LARGE_INTEGER frequency{};
+    ::QueryPerformanceFrequency(&frequency);
+    // Frames first: the time read after them covers at least those frames.
+    *frames = framesProcessed_.load();
+    const ULONGLONG ticks = processingTicks_.load();
+    const ULONGLONG perSecond = frequency.QuadPart > 0 ? static_cast<ULONGLONG>(frequency.QuadPart) : 1;
+    *processing100ns = ticks / perSecond * 10000000 + ticks % perSecond * 10000000 / perSecond;
+    return S_OK;
 }
 
 //===========================================================================

@@ -3,6 +3,7 @@
 // interface, persistent settings and snapshots.
 #pragma once
 
+#include "filter/orvel_filter_statistics_win.h"
 #include "filter/orvel_video_filter_win.h"
 #include "filter/snapshot_win.h"
 #include "filter/transform.h"
@@ -21,7 +22,7 @@ HRESULT UpdateOrvelVideoFilterRegistration(bool registering);
 class COrvelVideoFilter final
     : public orvel::dshow::WithInterfaces<orvel::dshow::CTransformFilter, IOrvelVideoFilter,
                                           orvel::com::Via<orvel::dshow::CPersistStream, IPersistStream, IPersist>,
-                                          IAMovieSetup> {
+                                          IAMovieSetup, IOrvelFilterStatistics> {
 public:
     // The class factory's creation function: the object's interface `riid`
     // through `ppv` (see orvel::dshow::HandOutCreated).
@@ -41,6 +42,9 @@ public:
     HRESULT STDMETHODCALLTYPE CopySnapshotToClipboard(HWND owner) override;
     HRESULT STDMETHODCALLTYPE SetFrameCallback(BOOLEAN enable, OrvelFrameCallback callback, void* context) override;
     HRESULT STDMETHODCALLTYPE SetFrameEvent(BOOLEAN enable, HANDLE event) override;
+
+    // IOrvelFilterStatistics
+    HRESULT STDMETHODCALLTYPE GetFrameStatistics(ULONG* frames, ULONGLONG* processing100ns) override;
 
     // IAMovieSetup
     HRESULT STDMETHODCALLTYPE Register() override;
@@ -64,6 +68,8 @@ private:
     explicit COrvelVideoFilter(IUnknown* outer);
 
     const BITMAPINFOHEADER& OutputBitmap() const;
+    // Transform's work on one frame; Transform times it for the counters.
+    HRESULT TransformSample(IMediaSample* in, IMediaSample* out);
     // Called by Transform: the snapshot and the frame copy of one output
     // frame.
     void CaptureOutputFrame(PixelFormat format, const FrameGeometry& geometry, const uint8_t* frame);
@@ -96,6 +102,11 @@ private:
     OrvelFrameCallback frameCallback_ = nullptr;
     void* frameContext_ = nullptr;
     BYTE frameCopyEnabled_ = 0;
+
+    // Frame counters (IOrvelFilterStatistics): written by the streaming
+    // thread once per frame, read by any thread.
+    std::atomic<ULONG> framesProcessed_{0};
+    std::atomic<ULONGLONG> processingTicks_{0};  // performance-counter ticks
 
     // Snapshots. The request flag is the handshake with the streaming
     // thread: it fills the image first and clears the flag last.

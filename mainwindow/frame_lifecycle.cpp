@@ -53,6 +53,8 @@ void COrvelViewerFrm::InitFrame()
 
     // 6. The one-shot timer that restores the last run's image settings.
     ::SetTimer(Handle(), kStartupTimerId, kStartupTimerMs, nullptr);
+    // With "Diag" set, the status bar's frame-rate pane.
+    diagStatus_.Start(*this);
 
     initializing_ = false;
     if (closeAfterInit_) {

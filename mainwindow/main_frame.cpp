@@ -468,6 +468,10 @@ LRESULT COrvelViewerFrm::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
             OnStartupTimer();
             return 0;
         }
+        if (wParam == DiagStatus::kTimerId) {
+            diagStatus_.Refresh(*this);
+            return 0;
+        }
         break;
     case WM_PAINT:
         if (::IsIconic(Handle())) {

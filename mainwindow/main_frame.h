@@ -12,6 +12,7 @@
 #include "framework/unique_handle.h"
 #include "hotkeys/frame_hotkeys_win.h"
 #include "magnifier/split_screen_state.h"
+#include "mainwindow/diag_status_win.h"
 
 class CMyView;
 
@@ -144,6 +145,8 @@ private:
     CMyDialogBarVideoSliders advancedSettingsBar_;
     // The in-program and global hotkeys, the hook and the system hot keys.
     hotkeys::FrameHotkeys hotkeys_;
+    // The "Diag" pane of the status bar.
+    DiagStatus diagStatus_;
     // A close that arrives while InitFrame runs (from the message loop of a
     // failure report it shows) waits until InitFrame is done.
     bool initializing_ = false;

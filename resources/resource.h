@@ -249,3 +249,10 @@
 #define IDC_LANGUAGE_LABEL     1001
 #define IDC_LANGUAGE_LIST      1000
 #define IDC_LANGUAGE_NOTE      1002
+
+// Diagnostic figures in the status bar ("Diag"): the pane (its string is
+// the widest text it shows, which sizes it), the figures' format (frames
+// per second, then milliseconds per frame) and the text without frames.
+#define IDS_DIAG_PANE                    260
+#define IDS_DIAG_FIGURES                 261
+#define IDS_DIAG_NO_FRAMES               262

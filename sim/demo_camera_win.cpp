@@ -2,6 +2,8 @@
 
 #include "framework/result_macros.h"
 #include "sim/demo_scene_win.h"
+#include "sim/latency_stamp.h"
+#include "sim/latency_stamp_clock_win.h"
 #include "sim/nv12_packing.h"
 #include "sim/stand_in_records.h"
 #include "sim/stand_in_registry_win.h"
@@ -469,6 +471,8 @@ HRESULT CDemoCameraPin::FillBuffer(IMediaSample* sample)
     try {
         if (!WaitForFrame(nextFrame_))
             return S_FALSE;
+        // The moment the camera takes the frame, for a latency stamp.
+        const uint16_t capturedAtMs = StampClockMilliseconds();
 
         // A new format that the renderer attached to the sample (longer
         // rows, say) holds from this sample on.
@@ -517,11 +521,14 @@ HRESULT CDemoCameraPin::FillBuffer(IMediaSample* sample)
             const LONG packedStride = width * 2;
             packedFrame_.resize(static_cast<size_t>(packedStride) * static_cast<size_t>(height));
             renderer_.Render(*scene_, controls, PackedYuv::Yuy2, packedFrame_.data(), packedStride);
+            if (device_->Config().latencyStamp)
+                PaintStamp(capturedAtMs, packedFrame_.data(), width, height, packedStride, true);
             PackYuy2AsNv12(packedFrame_.data(), packedStride, width, height, data, stride);
         } else {
-            renderer_.Render(*scene_, controls,
-                             CurrentMediaType().subtype == MEDIASUBTYPE_UYVY ? PackedYuv::Uyvy : PackedYuv::Yuy2, data,
-                             stride);
+            const bool uyvy = CurrentMediaType().subtype == MEDIASUBTYPE_UYVY;
+            renderer_.Render(*scene_, controls, uyvy ? PackedYuv::Uyvy : PackedYuv::Yuy2, data, stride);
+            if (device_->Config().latencyStamp)
+                PaintStamp(capturedAtMs, data, width, height, stride, !uyvy);
         }
 
         REFERENCE_TIME start = nextFrame_, stop = nextFrame_ + period;

@@ -77,6 +77,10 @@ struct StandInConfig {
     // packed YUV rows always do).
     bool filledRectangles = false;
     bool topDownRows = false;
+    // Demo and hd: every frame carries its capture time in a band of cells
+    // along its bottom edge (sim/latency_stamp.h), for measuring the delay
+    // to the screen. Off by default: the band covers part of the scene.
+    bool latencyStamp = false;
     // The capture formats (every kind).
     StandInPixelFormat pixelFormat = StandInPixelFormat::Packed422;
 

@@ -116,6 +116,8 @@ StandInConfig ReadInstance(HKEY key, const std::wstring& keyName)
         config.filledRectangles = value != 0;
     if (ReadDword(key, L"TopDownRows", value))
         config.topDownRows = value != 0;
+    if (ReadDword(key, L"LatencyStamp", value))
+        config.latencyStamp = value != 0;
     if (ReadString(key, L"Format", text)) {
         if (auto format = ParseStandInPixelFormat(NarrowUtf8(text)))
             config.pixelFormat = *format;
@@ -155,6 +157,8 @@ LONG WriteInstance(HKEY key, const StandInConfig& config)
         keep(WriteDword(key, L"FilledRectangles", 1));
     if (config.topDownRows)
         keep(WriteDword(key, L"TopDownRows", 1));
+    if (config.latencyStamp)
+        keep(WriteDword(key, L"LatencyStamp", 1));
     if (config.pixelFormat != StandInPixelFormat::Packed422)
         keep(WriteString(key, L"Format", WidenUtf8(StandInPixelFormatName(config.pixelFormat))));
     return status;

@@ -39,6 +39,9 @@
 //     TopDownRows         REG_DWORD 1: the capture formats have a negative
 //                                   biHeight; the rows are written
 //                                   top-down either way (default 0)
+//     LatencyStamp        REG_DWORD 1: every frame carries its capture time
+//                                   in a band of cells along its bottom
+//                                   edge (demo, hd; default 0)
 //     Format              REG_SZ    the capture formats: "packed" (default:
 //                                   YUY2 and UYVY) or "nv12" (NV12 alone,
 //                                   which needs the stand-in NV12 converter

@@ -31,3 +31,11 @@ orvel_add_gtest(mainwindow_about_zoomtext_win_tests
   LIBS orvel_program_driver orvel_zoomtext_stand_in_registry
   PROPERTIES ${ORVEL_PROGRAM_LOCK})
 add_dependencies(mainwindow_about_zoomtext_win_tests OrvelStudio zoomtext-stand-in)
+
+# The "Diag" pane of the real program's status bar with the demo camera.
+orvel_add_gtest(mainwindow_diag_status_win_tests
+  SOURCES diag_status_win_test.cpp
+  LIBS orvel_program_driver orvel_stand_in_registry comctl32
+  PROPERTIES ${ORVEL_PROGRAM_LOCK}
+             FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
+add_dependencies(mainwindow_diag_status_win_tests OrvelStudio)

@@ -91,6 +91,7 @@ TEST_F(StandInRegistry, ConfigurationReadsBackAsWritten)
     named.frameIntervalMs = 1500;
     named.filledRectangles = true;
     named.topDownRows = true;
+    named.latencyStamp = true;
     std::vector<StandInConfig> configs;
     for (DevicePreset preset : AllDevicePresets())
         configs.push_back(StandInFromPreset(preset));
