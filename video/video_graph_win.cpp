@@ -253,8 +253,22 @@ OpResult VideoGraph::CreateAndConnectRenderer(HWND target, IPin* output, HRESULT
     RETURN_IF_NOT_OK(CreateRenderer(target));
     ComPtr<IPin> rendererInput = FindPin(renderer_.Get(), true);
     RETURN_OP_IF(!rendererInput, IDS_NO_PIN);
-    *connection = graph_->Connect(output, rendererInput.Get());
+    *connection = ConnectToRenderer(output, rendererInput.Get());
     return OpResult::Success();
+}
+
+HRESULT VideoGraph::ConnectToRenderer(IPin* output, IPin* rendererInput)
+{
+    // Left out of the picture's way, our filter still stands in the graph,
+    // where intelligent connect would take it as a free transform towards a
+    // renderer that wants another format: it steps out for the connection.
+    const bool stepAside = options.noVideoFilter && filter_;
+    if (stepAside)
+        graph_->RemoveFilter(filter_.Get());
+    const HRESULT hr = graph_->Connect(output, rendererInput);
+    if (stepAside)
+        graph_->AddFilter(filter_.Get(), kOrvelVideoFilterName);
+    return hr;
 }
 
 void VideoGraph::NoteAccelerationUnavailable()
@@ -541,7 +555,7 @@ OpResult VideoGraph::Reconnect()
     RemoveIntermediateFilters();
     graph_->AddFilter(renderer_.Get(), L"");
 
-    const HRESULT hr = graph_->Connect(output.Get(), rendererInput.Get());
+    const HRESULT hr = ConnectToRenderer(output.Get(), rendererInput.Get());
     if (hr != S_OK)
         return OpResult(IDS_ERROR, static_cast<uint32_t>(hr));
     // A windowed renderer sizes its window to the video on connection (a

@@ -163,6 +163,8 @@ private:
     // the last Connect.
     OpResult ConnectRenderer(HWND target, IPin* output, HRESULT* connection);
     OpResult CreateAndConnectRenderer(HWND target, IPin* output, HRESULT* connection);
+    // Intelligent connect from `output` to the renderer's input.
+    HRESULT ConnectToRenderer(IPin* output, IPin* rendererInput);
     void NoteAccelerationUnavailable();
     void WriteStreamSettings();
     void ReleaseRenderer();

@@ -426,6 +426,38 @@ TEST_F(VideoGraphTest, WithoutTheVideoFilterAReconnectionKeepsThePicture)
     }
 }
 
+TEST_F(VideoGraphTest, WithoutTheVideoFilterNoRendererIsFedThroughIt)
+{
+    // Our filter stands unconnected in the graph, where intelligent connect
+    // would take it as a free transform on the way to a renderer that
+    // wants another format (the classic one takes only RGB).
+    graph->options.noVideoFilter = true;
+    const struct {
+        const char* name;
+        RendererKind kind;
+        bool inClippingWindow;
+    } cases[] = {
+        {"the classic renderer", RendererKind::ClassicRenderer, false},
+        {"the windowless VMR-9", RendererKind::Vmr9Windowless, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        graph->wanted.rendererKind = c.kind;
+        graph->wanted.deinterlace = DeinterlaceMode::ByDevice;
+        const OpResult built = graph->Build(kDemoCameraW, clipping, &split, view);
+        ASSERT_TRUE(built.IsOk()) << Describe(built);
+        EXPECT_FALSE(FilterInputConnected()) << "after the build";
+        ASSERT_TRUE(graph->Run().IsOk());
+        EXPECT_TRUE(PictureAppears([&] { return CaptureClient(c.inClippingWindow ? clipping : view); }));
+        graph->wanted.rotation = 1;
+        ASSERT_TRUE(graph->Stop().IsOk());
+        ASSERT_TRUE(graph->Reconnect().IsOk());
+        EXPECT_FALSE(FilterInputConnected()) << "after a reconnection";
+        graph->wanted.rotation = 0;
+        ASSERT_TRUE(graph->TearDown().IsOk());
+    }
+}
+
 int g_probeCalls = 0;
 
 HRESULT NoDirect3DDevice()
