@@ -249,3 +249,8 @@
 #define IDC_LANGUAGE_LABEL     1001
 #define IDC_LANGUAGE_LIST      1000
 #define IDC_LANGUAGE_NOTE      1002
+
+// The camera pulled out and plugged in again (status-bar notes)
+#define IDS_CAMERA_DISCONNECTED 250
+#define IDS_CAMERA_RECONNECTED  251
+#define IDS_CAMERA_NOT_REOPENED 252
