@@ -15,13 +15,17 @@
 // handles (GetProcessHandleCount) and windows. The exit code is 1 when a
 // figure grew past its tolerance after the warm-up.
 //
-// Usage: video-soak.exe [rounds] [program rounds]
+// Usage: video-soak.exe [rounds] [program rounds] [no-renderless]
 #include <windows.h>
 
 #include <psapi.h>
+#include <winternl.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +82,53 @@ long GuiObjects(HANDLE process, DWORD which)
     return count == 0 && ::GetLastError() != ERROR_SUCCESS ? -1 : static_cast<long>(count);
 }
 
+// Committed private memory, region by region (for systems whose process
+// counters answer nothing).
+size_t CommittedPrivateBytes(HANDLE process)
+{
+    size_t total = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (const char* address = nullptr; ::VirtualQueryEx(process, address, &region, sizeof(region)) == sizeof(region);
+         address = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            total += region.RegionSize;
+    }
+    return total;
+}
+
+// The process's handles in the system's handle table (for systems whose
+// GetProcessHandleCount answers nothing).
+long HandlesInTheSystemTable(DWORD processId)
+{
+    struct Entry {
+        PVOID object;
+        ULONG_PTR processId;
+        ULONG_PTR handle;
+        ULONG access;
+        USHORT backTrace;
+        USHORT type;
+        ULONG attributes;
+        ULONG reserved;
+    };
+    struct Table {
+        ULONG_PTR count;
+        ULONG_PTR reserved;
+        Entry entries[1];
+    };
+    constexpr auto kExtendedHandleInformation = static_cast<SYSTEM_INFORMATION_CLASS>(64);
+    constexpr NTSTATUS kInfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004);
+    std::vector<char> buffer(1 << 20);
+    NTSTATUS status;
+    while ((status = ::NtQuerySystemInformation(kExtendedHandleInformation, buffer.data(),
+                                                static_cast<ULONG>(buffer.size()), nullptr)) == kInfoLengthMismatch)
+        buffer.resize(buffer.size() * 2);
+    if (status != 0)
+        return 0;
+    const auto* table = reinterpret_cast<const Table*>(buffer.data());
+    return static_cast<long>(std::count_if(table->entries, table->entries + table->count,
+                                           [&](const Entry& entry) { return entry.processId == processId; }));
+}
+
 Figures Measure(HANDLE process, DWORD processId)
 {
     Figures figures;
@@ -85,11 +136,15 @@ Figures Measure(HANDLE process, DWORD processId)
     memory.cb = sizeof(memory);
     if (::GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory)))
         figures.privateBytes = memory.PrivateUsage;
+    if (figures.privateBytes == 0)
+        figures.privateBytes = CommittedPrivateBytes(process);
     figures.gdiObjects = GuiObjects(process, GR_GDIOBJECTS);
     figures.userObjects = GuiObjects(process, GR_USEROBJECTS);
     DWORD handles = 0;
     if (::GetProcessHandleCount(process, &handles))
         figures.handles = static_cast<long>(handles);
+    if (figures.handles == 0)
+        figures.handles = HandlesInTheSystemTable(processId);
     WindowCount windows{processId, 0};
     ::EnumWindows(CountWindowTree, reinterpret_cast<LPARAM>(&windows));
     figures.windows = windows.count;
@@ -156,7 +211,7 @@ const char* KindName(RendererKind kind)
 
 class GraphSoak {
 public:
-    GraphSoak()
+    explicit GraphSoak(bool renderless) : kindCount_(renderless ? 5 : 4)
     {
         WNDCLASSW wc{};
         wc.lpfnWndProc = ::DefWindowProcW;
@@ -187,7 +242,7 @@ public:
         static constexpr RendererKind kKinds[] = {RendererKind::ClassicRenderer, RendererKind::Vmr7Windowed,
                                                   RendererKind::Vmr9Windowed, RendererKind::Vmr9Windowless,
                                                   RendererKind::Vmr9Renderless};
-        constexpr int kKindCount = 5;
+        const int kKindCount = kindCount_;
         constexpr int kBlock = 10;
         const RendererKind kind = kKinds[(i / kBlock) % kKindCount];
         const RendererKind other = kKinds[(i / kBlock + 1) % kKindCount];
@@ -267,6 +322,7 @@ private:
         return SUCCEEDED(orvel::sim::SetStandInRemoved(kDemoCamera, false)) && WaitForChange(DeviceChange::Back);
     }
 
+    const int kindCount_;
     HWND frame_ = nullptr;
     HWND view_ = nullptr;
     HWND clipping_ = nullptr;
@@ -274,10 +330,11 @@ private:
     VideoGraph graph_;
 };
 
-bool SoakGraph(int rounds)
+bool SoakGraph(int rounds, bool renderless)
 {
-    printf("Part 1: %d rounds over the capture graph in this process\n", rounds);
-    GraphSoak soak;
+    printf("Part 1: %d rounds over the capture graph in this process%s\n", rounds,
+           renderless ? "" : ", the renderless kind left out");
+    GraphSoak soak(renderless);
     // Warm-up: the first builds of each kind load libraries and fill caches.
     constexpr int kWarmUp = 50;
     for (int i = 0; i < kWarmUp; ++i)
@@ -370,9 +427,11 @@ int main(int argc, char** argv)
 {
     const int graphRounds = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int programRounds = argc > 2 ? std::atoi(argv[2]) : 200;
+    // "no-renderless" leaves the renderless renderer out of part 1.
+    const bool renderless = !(argc > 3 && std::strcmp(argv[3], "no-renderless") == 0);
     if (FAILED(::CoInitialize(nullptr)))
         return 2;
-    bool flat = SoakGraph(graphRounds);
+    bool flat = SoakGraph(graphRounds, renderless);
     fflush(stdout);
     flat = SoakProgram(programRounds) && flat;
     orvel::sim::SetStandInRemoved(kDemoCamera, false);

@@ -52,5 +52,5 @@ add_dependencies(video_unplug_program_win_tests OrvelStudio)
 # rebuilds of every kind, camera removals and preset loads, with what the
 # process holds at the start and the end.
 add_executable(video-soak video_soak_win.cpp)
-target_link_libraries(video-soak PRIVATE orvel_video_win orvel_program_driver orvel_stand_in_registry psapi)
+target_link_libraries(video-soak PRIVATE orvel_video_win orvel_program_driver orvel_stand_in_registry psapi ntdll)
 add_dependencies(video-soak OrvelStudio OrvelDemoDevices)
