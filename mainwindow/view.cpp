@@ -74,7 +74,8 @@ bool CMyView::OnNotifyMsg(UINT id, NMHDR* header, LRESULT* result)
 
 bool CMyView::VideoPaintsItself() const
 {
-    return video_.IsBuilt() && camera_.GetState() != DeviceState::None && IsWindowedKind(video_.wanted.rendererKind);
+    return video_.IsBuilt() && camera_.GetState() != DeviceState::None && IsWindowedKind(video_.wanted.rendererKind) &&
+           !videoSession_.DeviceLost();
 }
 
 bool CMyView::OnEraseBackground(HDC dc)
@@ -96,6 +97,14 @@ LRESULT CMyView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_ERASEBKGND:
         return OnEraseBackground(reinterpret_cast<HDC>(wParam)) ? 1 : 0;
+    case kGraphEventMessage:
+        videoSession_.OnGraphEvents();
+        return 0;
+    case WM_TIMER:
+        if (wParam != kDeviceChangeTimer)
+            break;
+        videoSession_.OnDeviceChangeTimer();
+        return 0;
     case WM_SIZE:
     case WM_SIZING: {
         const LRESULT result = CView::HandleMessage(message, wParam, lParam);

@@ -256,3 +256,8 @@
 #define IDS_DIAG_PANE                    260
 #define IDS_DIAG_FIGURES                 261
 #define IDS_DIAG_NO_FRAMES               262
+
+// The camera pulled out and plugged in again (status-bar notes)
+#define IDS_CAMERA_DISCONNECTED 250
+#define IDS_CAMERA_RECONNECTED  251
+#define IDS_CAMERA_NOT_REOPENED 252

@@ -595,6 +595,21 @@ HRESULT CDemoCamera::Guarded(F&& body)
     }
 }
 
+HRESULT STDMETHODCALLTYPE CDemoCamera::JoinFilterGraph(IFilterGraph* graph, LPCWSTR name)
+{
+    // The watch tells the graph it belongs to: it ends before the filter
+    // leaves that graph and starts again in the next one.
+    removal_.Stop();
+    const HRESULT hr = WithInterfaces::JoinFilterGraph(graph, name);
+    if (SUCCEEDED(hr) && graph) {
+        removal_.Start(Device()->Config().name, [this](bool removed) {
+            // The device's filter, and 0 for gone or 1 for back.
+            NotifyEvent(EC_DEVICE_LOST, reinterpret_cast<LONG_PTR>(GetOwner()), removed ? 0 : 1);
+        });
+    }
+    return hr;
+}
+
 std::shared_ptr<SimulatedDevice> CDemoCamera::Device()
 {
     std::lock_guard lock(deviceLock_);

@@ -16,6 +16,7 @@
 #include "framework/dshow/source_filter.h"
 #include "framework/unique_handle.h"
 #include "sim/demo_picture.h"
+#include "sim/removal_watch_win.h"
 #include "sim/simulated_device_win.h"
 #include "sim/stand_in_interfaces_win.h"
 
@@ -124,6 +125,10 @@ public:
     HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
     // IPersist, for IBaseFilter and IPersistPropertyBag alike.
     HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;
+    // IBaseFilter: in a graph the filter tells it when its device is
+    // pulled out and when it is back (EC_DEVICE_LOST), as a capture
+    // driver's filter does.
+    HRESULT STDMETHODCALLTYPE JoinFilterGraph(IFilterGraph* graph, LPCWSTR name) override;
 
     bool IsLive() const override { return true; }
     bool IsHd() const { return hd_; }
@@ -182,6 +187,8 @@ private:
     const bool hd_;
     std::mutex deviceLock_;
     std::shared_ptr<SimulatedDevice> device_;
+    // Last, so that its thread has ended before anything it uses goes.
+    RemovalWatch removal_;
 };
 
 }  // namespace orvel::sim

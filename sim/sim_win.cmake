@@ -37,6 +37,7 @@ add_library(orvel_stand_in_devices STATIC
   ${CMAKE_CURRENT_LIST_DIR}/demo_camera_win.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_crossbar_win.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_scene_win.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/removal_watch_win.cpp
   ${CMAKE_CURRENT_LIST_DIR}/simulated_device_win.cpp)
 target_link_libraries(orvel_stand_in_devices PUBLIC
   orvel_dshow_base orvel_stand_in_registry orvel_latency_stamp gdi32 user32 ole32 oleaut32 strmiids uuid)

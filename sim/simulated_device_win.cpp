@@ -56,7 +56,7 @@ SimulatedDevice::SimulatedDevice(StandInConfig config) : config_(std::move(confi
             });
         }
     }
-    unplugged_.store(IsStandInUnplugged(config_.name));
+    RefreshUnplugged();
 }
 
 //--------------------------------------------------------------------------
@@ -186,7 +186,8 @@ LONG SimulatedDevice::RoutedTo(LONG output) const
 
 bool SimulatedDevice::RefreshUnplugged()
 {
-    const bool unplugged = IsStandInUnplugged(config_.name);
+    // A device pulled out of the computer is unplugged as well.
+    const bool unplugged = IsStandInUnplugged(config_.name) || IsStandInRemoved(config_.name);
     unplugged_.store(unplugged);
     return unplugged;
 }

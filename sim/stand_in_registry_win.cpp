@@ -272,23 +272,47 @@ HRESULT WriteStandInConfig(const StandInConfig& config)
     return HRESULT_FROM_WIN32(status);
 }
 
-HRESULT SetStandInUnplugged(const std::string& name, bool unplugged)
+namespace {
+
+HRESULT SetStandInSwitch(const std::string& name, const wchar_t* value, bool on)
 {
     UniqueRegKey key;
     LONG status = ::RegCreateKeyExW(HKEY_CURRENT_USER, SubKey(kInstancesKey, name).c_str(), 0, nullptr, 0, KEY_WRITE,
                                     nullptr, key.Put(), nullptr);
     if (status == ERROR_SUCCESS)
-        status = WriteDword(key.Get(), L"Unplugged", unplugged ? 1 : 0);
+        status = WriteDword(key.Get(), value, on ? 1 : 0);
     return HRESULT_FROM_WIN32(status);
+}
+
+bool IsStandInSwitchOn(const std::string& name, const wchar_t* valueName)
+{
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    const LONG status = ::RegGetValueW(HKEY_CURRENT_USER, SubKey(kInstancesKey, name).c_str(), valueName,
+                                       RRF_RT_REG_DWORD, nullptr, &value, &size);
+    return status == ERROR_SUCCESS && value != 0;
+}
+
+}  // namespace
+
+HRESULT SetStandInUnplugged(const std::string& name, bool unplugged)
+{
+    return SetStandInSwitch(name, L"Unplugged", unplugged);
 }
 
 bool IsStandInUnplugged(const std::string& name)
 {
-    DWORD value = 0;
-    DWORD size = sizeof value;
-    const LONG status = ::RegGetValueW(HKEY_CURRENT_USER, SubKey(kInstancesKey, name).c_str(), L"Unplugged",
-                                       RRF_RT_REG_DWORD, nullptr, &value, &size);
-    return status == ERROR_SUCCESS && value != 0;
+    return IsStandInSwitchOn(name, L"Unplugged");
+}
+
+HRESULT SetStandInRemoved(const std::string& name, bool removed)
+{
+    return SetStandInSwitch(name, L"Removed", removed);
+}
+
+bool IsStandInRemoved(const std::string& name)
+{
+    return IsStandInSwitchOn(name, L"Removed");
 }
 
 //--------------------------------------------------------------------------

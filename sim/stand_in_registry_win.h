@@ -24,6 +24,11 @@
 //                                   picture (3)
 //     Unplugged           REG_DWORD 1: no frames, every bridge call fails;
 //                                   read live, no new registration needed
+//     Removed             REG_DWORD 1: pulled out of the computer: as
+//                                   Unplugged, and a source in a graph
+//                                   tells the graph (EC_DEVICE_LOST, 0)
+//                                   and again when it is back (1); read
+//                                   live
 //     SignedRanges        REG_DWORD demo: 1 for picture controls reaching
 //                                   below zero (brightness -64..64, hue
 //                                   -180..180, default 0); 0 (default):
@@ -86,6 +91,10 @@ HRESULT WriteStandInConfig(const StandInConfig& config);
 // The live "Unplugged" switch of an instance (by instance name).
 HRESULT SetStandInUnplugged(const std::string& name, bool unplugged);
 bool IsStandInUnplugged(const std::string& name);
+// The live "Removed" switch: the device pulled out of the computer and
+// plugged in again, as Windows and the device's source filter see it.
+HRESULT SetStandInRemoved(const std::string& name, bool removed);
+bool IsStandInRemoved(const std::string& name);
 
 //--- Records ----------------------------------------------------------------
 

@@ -123,6 +123,8 @@ public:
     FilterSettings* SettingsBlock() const { return settingsBlock_; }
     CAllocator* Presenter() const { return presenter_.Get(); }
     IVideoWindow* VideoWindow() const { return videoWindow_.Get(); }
+    IMediaEvent* MediaEvent() const { return mediaEvent_.Get(); }
+    IBaseFilter* Source() const { return source_.Get(); }
     const ConfigurationInEffect& InEffect() const { return inEffect_; }
 
     //--- Support

@@ -4,6 +4,7 @@
 #include "video/video_session_win.h"
 
 #include "framework/message_box.h"
+#include "framework/modal_loop.h"
 #include "framework/resources.h"
 #include "framework/windows_version.h"
 #include "resources/resource.h"
@@ -46,13 +47,18 @@ OpResult VideoSession::Open(RebuildMode mode)
     video_.options.diag = settings.diag != 0;
 
     switch (mode) {
-    case RebuildMode::Full:
+    case RebuildMode::Full: {
         device_.Close(false);
         // Whatever the old graph leaves behind, the new build starts empty.
         IgnoreResult(video_.TearDown());
         RETURN_IF_NOT_OK(video_.Build(settings.inputFilter, clipping, split, view));
+        // The view hears of the graph's events: a camera pulled out and
+        // plugged in again. Without them the picture just stops.
+        const HRESULT notified = PostGraphEventsTo(video_.MediaEvent(), view);
+        (void)notified;
         RETURN_IF_NOT_OK(device_.Open(video_.SourceName(), video_.SourceClassId()));
         break;
+    }
     case RebuildMode::Renderer:
         RETURN_IF_NOT_OK(video_.RebuildRenderer(clipping, split, view));
         break;
@@ -122,6 +128,62 @@ void VideoSession::ShowPendingNotice()
     // only slower to draw, and nothing is the user's to fix right now.
     if (video_.TakeAccelerationNotice())
         host_->ShowStatus(LoadResString(IDS_ACCELERATION_UNAVAILABLE));
+}
+
+void VideoSession::OnGraphEvents()
+{
+    const DeviceChange change = TakeDeviceChange(video_.MediaEvent(), video_.Source());
+    if (change != DeviceChange::None)
+        pendingChange_ = change;
+    HandleDeviceChange();
+}
+
+void VideoSession::OnDeviceChangeTimer()
+{
+    HandleDeviceChange();
+}
+
+void VideoSession::HandleDeviceChange()
+{
+    if (pendingChange_ == DeviceChange::None || !host_ || !settings_)
+        return;
+    HWND view = host_->VideoParent();
+    // A dialog or box has a handler under it that may still use the graph
+    // or the camera: the change waits until every such loop has ended.
+    if (InModalLoop()) {
+        ::SetTimer(view, kDeviceChangeTimer, kDeviceChangeRetryMs, nullptr);
+        return;
+    }
+    ::KillTimer(view, kDeviceChangeTimer);
+    if (std::exchange(pendingChange_, DeviceChange::None) == DeviceChange::Removed)
+        OnDeviceRemoved();
+    else
+        OnDeviceBack();
+}
+
+void VideoSession::OnDeviceRemoved()
+{
+    // Nothing to report in a box: the user pulled the cable, or it came
+    // loose, and the camera's return is enough to carry on. The graph stays
+    // as it is, so that its source can tell when the device is back; the
+    // camera is let go, which disables its commands meanwhile.
+    deviceLost_ = true;
+    IgnoreResult(video_.Stop());
+    device_.Close(false);
+    ClearStoppedPicture(video_.VideoWindow(), host_->VideoParent(), host_->ClippingWindow());
+    host_->ShowStatus(LoadResString(IDS_CAMERA_DISCONNECTED));
+}
+
+void VideoSession::OnDeviceBack()
+{
+    // The filter's old state no longer holds for the device: the video is
+    // built anew from the stored input filter, which finds the same device
+    // by its name, with the picture values and set-up of this run.
+    deviceLost_ = false;
+    const OpResult result = Open(RebuildMode::Full);
+    host_->ShowStatus(LoadResString(result.IsOk() ? IDS_CAMERA_RECONNECTED : IDS_CAMERA_NOT_REOPENED));
+    if (!result.IsOk())
+        deviceLost_ = true;
 }
 
 void VideoSession::SetRotation(uint8_t rotation)

@@ -18,6 +18,7 @@
 #include "common/settings_record.h"
 #include "framework/command.h"
 #include "magnifier/split_screen_state.h"
+#include "video/device_loss_win.h"
 #include "video/video_graph_win.h"
 
 // The camera behind the capture source, as the video life cycle drives it.
@@ -90,6 +91,16 @@ public:
     // false for any other id.
     bool HandleCommand(UINT id, CCmdUI* ui);
 
+    // The graph's events have come (kGraphEventMessage): a camera pulled
+    // out stops its picture and is said to be disconnected in the status
+    // bar; the same camera plugged in again is opened anew with the run's
+    // settings. Held while a modal loop runs, and handed on by the view's
+    // kDeviceChangeTimer afterwards (OnDeviceChangeTimer).
+    void OnGraphEvents();
+    void OnDeviceChangeTimer();
+    // True from the camera's removal until it is back.
+    bool DeviceLost() const { return deviceLost_; }
+
 private:
     static const CommandEntry<VideoSession> kCommands[];
 
@@ -110,10 +121,16 @@ private:
     void OnUpdateVideoSource(CCmdUI* ui);
     // The status-bar note a build may leave.
     void ShowPendingNotice();
+    // Acts on the device change that came last, unless a modal loop runs.
+    void HandleDeviceChange();
+    void OnDeviceRemoved();
+    void OnDeviceBack();
 
     VideoGraph& video_;
     SourceDevice& device_;
     VideoHost* host_ = nullptr;
     SettingsRecord* settings_ = nullptr;
     VideoCloseListener* closeListener_ = nullptr;
+    DeviceChange pendingChange_ = DeviceChange::None;
+    bool deviceLost_ = false;
 };

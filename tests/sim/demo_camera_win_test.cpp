@@ -552,6 +552,58 @@ TEST_F(DemoCameraStreaming, UnpluggedSourceStopsDeliveringUntilPluggedIn)
     EXPECT_TRUE(renderer->WaitFor(delivered + 3));
 }
 
+TEST_F(DemoCameraStreaming, ASourcePulledOutTellsItsGraphAndAgainWhenItIsBack)
+{
+    // As a capture driver's filter does: EC_DEVICE_LOST with the filter and
+    // 0 when the device goes, 1 when it is back, whether or not the graph
+    // runs meanwhile; a source outside any graph tells nobody.
+    struct PlugBackIn {
+        ~PlugBackIn() { EXPECT_HRESULT_SUCCEEDED(sim::SetStandInRemoved("Orvel Nomad", false)); }
+    } plugBackIn;
+    CRecordingRenderer* renderer = nullptr;
+    BuildGraph("Orvel Nomad", 1, renderer);
+    ComPtr<IMediaEvent> events;
+    ASSERT_HRESULT_SUCCEEDED(graph_->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(events.GetAddressOf())));
+    ComPtr<IUnknown> sourceIdentity;
+    ASSERT_HRESULT_SUCCEEDED(source_.As(&sourceIdentity));
+    ASSERT_HRESULT_SUCCEEDED(control_->Run());
+    ASSERT_TRUE(renderer->WaitFor(3));
+
+    const struct {
+        const char* name;
+        bool removed;
+        bool running;  // the graph, while the change happens
+        LONG_PTR told;
+    } steps[] = {
+        {"pulled out while running", true, true, 0},
+        {"back while stopped", false, false, 1},
+        {"pulled out while stopped", true, false, 0},
+        {"back while running", false, true, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_HRESULT_SUCCEEDED(step.running ? control_->Run() : control_->Stop());
+        ASSERT_HRESULT_SUCCEEDED(sim::SetStandInRemoved("Orvel Nomad", step.removed));
+        long code = 0;
+        LONG_PTR param1 = 0, param2 = 0;
+        bool told = false;
+        // The switch is looked at four times a second.
+        for (int wait = 0; wait < 50 && !told; ++wait) {
+            if (events->GetEvent(&code, &param1, &param2, 100) != S_OK)
+                continue;
+            told = code == EC_DEVICE_LOST;
+            if (told) {
+                EXPECT_EQ(reinterpret_cast<IUnknown*>(param1), sourceIdentity.Get()) << "the device's filter";
+                EXPECT_EQ(param2, step.told);
+            }
+            events->FreeEventParams(code, param1, param2);
+        }
+        EXPECT_TRUE(told) << "EC_DEVICE_LOST came";
+    }
+    ASSERT_HRESULT_SUCCEEDED(control_->Run());
+    EXPECT_TRUE(renderer->WaitFor(renderer->Samples().size() + 3)) << "frames flow again";
+}
+
 TEST_F(DemoCameraStreaming, GrabberShowsNoSignalUntilItsCrossbarIsRouted)
 {
     CRecordingRenderer* renderer = nullptr;

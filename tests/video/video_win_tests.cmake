@@ -38,3 +38,19 @@ orvel_add_gtest(video_source_program_win_tests
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
              FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
 add_dependencies(video_source_program_win_tests OrvelStudio)
+
+# The camera pulled out of the running program and plugged in again
+# (switches the demo camera's "Removed" value and puts it back).
+orvel_add_gtest(video_unplug_program_win_tests
+  SOURCES video_unplug_program_win_test.cpp
+  LIBS orvel_program_driver orvel_stand_in_registry comctl32
+  PROPERTIES ${ORVEL_PROGRAM_LOCK}
+             FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
+add_dependencies(video_unplug_program_win_tests OrvelStudio)
+
+# The long run of scripts/soak (not a test of the test command): a thousand
+# rebuilds of every kind, camera removals and preset loads, with what the
+# process holds at the start and the end.
+add_executable(video-soak video_soak_win.cpp)
+target_link_libraries(video-soak PRIVATE orvel_video_win orvel_program_driver orvel_stand_in_registry psapi ntdll)
+add_dependencies(video-soak OrvelStudio OrvelDemoDevices)
