@@ -60,8 +60,8 @@ void SplitScreen::CreateClippingWindow()
         ::RegisterClassExW(&info);
     }
     clipping_ = std::make_unique<CZoomTextHiddenClippingWindow>();
-    if (!clipping_->CreateEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, kClippingWindowClass, L"",
-                             WS_POPUP, 0, 0, 200, 200, nullptr, nullptr)) {
+    if (!clipping_->CreateEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, kClippingWindowClass, L"", WS_POPUP,
+                             0, 0, 200, 200, nullptr, nullptr)) {
         clipping_.reset();
         return;
     }
