@@ -17,12 +17,17 @@ void CMyView::ApplySplitLayout(bool force)
 {
     if (!frame_)
         return;
-    if (frame_->SplitScreen().PlaceSplit(video_.wanted.magnifierKind, video_.wanted.rendererKind)) {
+    const bool wasSplit = frame_->splitState.activeMagnifier != MagnifierKind::None;
+    const bool split = frame_->SplitScreen().PlaceSplit(video_.wanted.magnifierKind, video_.wanted.rendererKind);
+    if (split) {
         video_.PaintCameraArea(force);
         ++splitApplyCount_;
     }
-    // Every window repaints around the new split.
-    ::InvalidateRect(nullptr, nullptr, TRUE);
+    // Every window repaints around the new split. With no split before or
+    // after (a preset load without one) nothing on the screen changed, and
+    // repainting every window of the desktop would only cost time.
+    if (split || wasSplit)
+        ::InvalidateRect(nullptr, nullptr, TRUE);
 }
 
 OpResult CMyView::ChangeSplitScreen()
