@@ -3,6 +3,7 @@
 // geometry, presenter) on the user-interface and the presenting thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "common/video_types.h"
@@ -20,10 +21,15 @@ struct ZoomTextStatus {
 // by its answer.
 struct ZoomTextSplitRequest {
     uint32_t size = 40;
+    // Identifies the program to ZoomText.
     uint32_t processId = 0;
     uint32_t reserved = 0;
-    int32_t position = 0;
+    // Camera position: kSplitNone or one of kSplitCamera* (ZoomText also
+    // answers 1, a docked rectangle, 2, the whole screen, and 7, refused).
+    int32_t position = kSplitNone;
+    // The camera side of the screen, painted black around the picture.
     Rect cameraArea;
+    // Width of the black strip between picture and magnifier.
     int32_t gap = 8;
     uint32_t reserved2 = 0;
 };
@@ -31,14 +37,14 @@ static_assert(sizeof(ZoomTextSplitRequest) == 40, "the request block is 40 bytes
 
 struct SplitScreenState {
     ZoomTextStatus zoomText;
-    uint32_t processId = 0;
-    // Camera position: kSplitNone or one of kSplitCamera*.
-    int32_t position = kSplitNone;
+    // Screen rectangle of the camera picture: the camera area less the gap.
+    Rect cameraWindowRect;
+    // The block ZoomText reads and rewrites; the split position, the camera
+    // area and the program's process id live in it for every magnifier.
+    ZoomTextSplitRequest request;
+    // A Vantor magnifier answered through the bridge.
     bool bridgePresent = false;
     // Which magnifier holds the split.
     MagnifierKind activeMagnifier = MagnifierKind::None;
-    // Screen rectangle of the camera picture, and the whole camera side of
-    // the screen (painted black around the picture).
-    Rect cameraWindowRect;
-    Rect cameraArea;
 };
+static_assert(offsetof(SplitScreenState, request) == 28, "the request follows the status and the camera window");

@@ -16,7 +16,17 @@ void COrvelViewerFrm::InitFrame()
 {
     initializing_ = true;
     startupBuildTried_ = false;
-    // 1. The view.
+    // 1. The view. On a restart the old one goes first: its video is closed,
+    // and a second view beside it would take its place and its commands.
+    if (view_) {
+        CameraToolBar().SetZoomTarget(nullptr);
+        SetActiveView(nullptr, false);
+        CMyView* old = view_;
+        view_ = nullptr;
+        old->SetFrame(nullptr);
+        // The view deletes itself with its window.
+        ::DestroyWindow(old->Handle());
+    }
     CCreateContext context;
     context.newViewClass = &CMyView::classCMyView;
     CMyView* view = static_cast<CMyView*>(CreateView(&context, AFX_IDW_PANE_FIRST));
@@ -41,8 +51,9 @@ void COrvelViewerFrm::InitFrame()
     ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
 
-    // 4. Split screen: no screen magnifier is linked yet; the record says so.
-    splitState.processId = ::GetCurrentProcessId();
+    // 4. Split screen: ZoomText found, the Vantor bridge opened, the
+    // clipping window created.
+    splitScreen_.Init(Handle());
 
     // 5. The built-in layout, then the last run's. Each load evaluates the
     // video; the first always builds everything (camera, graph, renderer,
@@ -81,6 +92,10 @@ void COrvelViewerFrm::OnClose()
 
     // 2. The layout of this run, for the next start.
     SaveWindowPreset(kLastRunWindowPreset);
+
+    // 3. The split given up with the magnifier, the bridge closed, the
+    // clipping window removed.
+    splitScreen_.Shutdown();
 
     // A restart keeps the window, and with it the hotkeys: the frame's
     // creation, which sets them up, does not run again.

@@ -196,7 +196,7 @@ bool COrvelViewerFrm::CreateBars()
 
 bool COrvelViewerFrm::HandleOwnCommand(UINT id, CCmdUI* ui)
 {
-    return DispatchCommand(this, kCommands, id, ui);
+    return DispatchCommand(this, kCommands, id, ui) || splitCommands_.HandleCommand(id, ui);
 }
 
 void COrvelViewerFrm::OnQuit()
@@ -462,6 +462,8 @@ LRESULT COrvelViewerFrm::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
 {
     if (message == HookMessage() && message != 0)
         return OnHookMessage(wParam, lParam);
+    if (LRESULT handled = 0; splitCommands_.HandleMessage(message, wParam, lParam, &handled))
+        return handled;
     switch (message) {
     case WM_TIMER:
         if (wParam == kStartupTimerId) {

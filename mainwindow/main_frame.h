@@ -13,6 +13,8 @@
 #include "hotkeys/frame_hotkeys_win.h"
 #include "magnifier/split_screen_state.h"
 #include "mainwindow/diag_status_win.h"
+#include "magnifier/split_screen_win.h"
+#include "mainwindow/split_screen_commands_win.h"
 
 class CMyView;
 
@@ -41,10 +43,12 @@ public:
     bool restartPending = false;
 
     // The window the renderers without a window of their own draw into.
-    HWND ClippingWindow() const { return clippingWindow_; }
+    HWND ClippingWindow() const { return splitScreen_.ClippingWindow(); }
 
     // The screen-magnifier situation and the split screen.
     SplitScreenState splitState;
+    // The magnifiers' side of it and the clipping window.
+    magnifier::SplitScreen& SplitScreen() { return splitScreen_; }
 
     //--- Bars
     CMyToolBar& CameraToolBar() { return cameraBar_; }
@@ -136,7 +140,8 @@ private:
     HICON icon_ = nullptr;
     // Menu 128; attached to the window while the menu bar is shown.
     UniqueMenu menu_;
-    HWND clippingWindow_ = nullptr;
+    magnifier::SplitScreen splitScreen_{splitState};
+    SplitScreenCommands splitCommands_{*this};
     CStatusBar statusBar_;
     CMyToolBar cameraBar_;
     CToolBar imageModesBar_;

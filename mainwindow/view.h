@@ -44,6 +44,16 @@ public:
 
     bool OnNotifyMsg(UINT id, NMHDR* header, LRESULT* result) override;
 
+    //--- Split screen (split_screen_commands_win.cpp)
+    // Puts the split position in place for the magnifier the video is
+    // arranged for and, while one holds the split, paints the camera area.
+    void ApplySplitLayout(bool force) override;
+    // After a new position or a magnifier's notification: the video set-up
+    // for it, rebuilt or only laid out anew, or a restart of the frame when
+    // the renderer cannot follow. Message 159 when a position is chosen and
+    // no magnifier took it.
+    OpResult ChangeSplitScreen();
+
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool HandleOwnCommand(UINT id, CCmdUI* ui) override;
@@ -77,5 +87,6 @@ private:
     VideoSession videoSession_{video_, cameraCommands_};
     ImagePresets imagePresets_{camera_, video_, videoSession_, cameraCommands_};
     DeviceServiceCommands deviceService_{camera_};
+    // How many times a split was put in place with this view.
     int splitApplyCount_ = 0;
 };

@@ -148,7 +148,7 @@ void COrvelViewerFrm::SaveWindowPreset(int preset)
     SaveBarState(WindowPresetDockSection(preset).c_str());
     if (view_) {
         app->WriteProfileInt(s, kAccelerationValue, view_->Video().wanted.accelerated ? 1 : 0);
-        app->WriteProfileInt(s, kSplitValue, splitState.position);
+        app->WriteProfileInt(s, kSplitValue, splitState.request.position);
         app->WriteProfileInt(s, kAspectValue, view_->Video().aspectMode);
     }
 }
@@ -255,7 +255,7 @@ void COrvelViewerFrm::ApplyPresetVideo(int preset)
     const wchar_t* s = section.c_str();
     VideoGraph& video = view_->Video();
     video.wanted.accelerated = app->GetProfileIntW(s, kAccelerationValue, 1) != 0;
-    splitState.position = StoredSplitPosition(app->GetProfileIntW(s, kSplitValue, kSplitNone));
+    splitState.request.position = StoredSplitPosition(app->GetProfileIntW(s, kSplitValue, kSplitNone));
     IgnoreResult(video.ApplyVideoGeometry(StoredAspectMode(app->GetProfileIntW(s, kAspectValue, 0))));
     // Builds what the preset changes; the first time, everything. A start
     // whose first build failed has shown that failure once: the last run's
@@ -263,7 +263,10 @@ void COrvelViewerFrm::ApplyPresetVideo(int preset)
     // change (a video source, a preset) builds.
     if (initializing_ && startupBuildTried_ && !video.IsBuilt())
         return;
-    view_->VideoControl().ReEvaluate();
+    // With nothing to rebuild, the preset's split position is still put in
+    // place.
+    if (view_->VideoControl().ReEvaluate() == RebuildMode::None)
+        view_->ApplySplitLayout(false);
     if (initializing_)
         startupBuildTried_ = true;
 }

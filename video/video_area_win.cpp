@@ -15,9 +15,9 @@ void VideoGraph::PublishGeometry()
     geometry.destRect = destRect;
     if (splitState) {
         geometry.cameraWindow = splitState->cameraWindowRect;
-        geometry.cameraArea = splitState->cameraArea;
+        geometry.cameraArea = splitState->request.cameraArea;
         geometry.activeMagnifier = splitState->activeMagnifier;
-        geometry.processId = splitState->processId;
+        geometry.processId = splitState->request.processId;
     }
     std::lock_guard<std::mutex> lock(geometryLock_);
     published_ = geometry;
@@ -140,12 +140,12 @@ void VideoGraph::PaintCameraArea(bool force)
     const MagnifierKind magnifier = splitState->activeMagnifier;
     if (magnifier != MagnifierKind::ZoomText && magnifier != MagnifierKind::Vantor)
         return;
-    const DWORD processId = splitState->processId;
+    const DWORD processId = splitState->request.processId;
     const bool accepted = BeginMagnifierRender(magnifier, processId, ::GetCurrentThreadId());
     if (accepted || magnifier == MagnifierKind::Vantor) {
         if (const WindowDc screen(nullptr); screen) {
             if (const UniqueBrush black(::CreateSolidBrush(RGB(0, 0, 0))); black) {
-                const Rect& area = splitState->cameraArea;
+                const Rect& area = splitState->request.cameraArea;
                 const RECT fill = {area.left, area.top, area.right, area.bottom};
                 const SelectObjectRestorer selected(screen.Get(), black.Get());
                 ::FillRect(screen.Get(), &fill, black.Get());

@@ -664,7 +664,7 @@ void VideoGraph::ChooseConfiguration(const SplitScreenState& split, bool hdSourc
     inputs.zoomTextVersion = static_cast<int32_t>(split.zoomText.version);
     inputs.zoomTextEnabled = split.zoomText.enabled;
     inputs.bridgePresent = split.bridgePresent;
-    inputs.splitPosition = split.position;
+    inputs.splitPosition = split.request.position;
     inputs.hdSource = hdSource;
     inputs.accelerationAvailable = inputs.accelerationAvailable && !accelerationUnavailable_;
     VideoConfiguration chosen = ::ChooseConfiguration(wanted, inputs);

@@ -7,6 +7,7 @@
 #include "framework/modal_loop.h"
 #include "framework/resources.h"
 #include "framework/windows_version.h"
+#include "magnifier/zoomtext_client_win.h"
 #include "resources/resource.h"
 #include "video/allocator_presenter_win.h"
 #include "video/video_source_dialog_win.h"
@@ -51,6 +52,7 @@ OpResult VideoSession::Open(RebuildMode mode)
         device_.Close(false);
         // Whatever the old graph leaves behind, the new build starts empty.
         IgnoreResult(video_.TearDown());
+        host_->ApplySplitLayout(true);
         RETURN_IF_NOT_OK(video_.Build(settings.inputFilter, clipping, split, view));
         // The view hears of the graph's events: a camera pulled out and
         // plugged in again. Without them the picture just stops.
@@ -60,9 +62,11 @@ OpResult VideoSession::Open(RebuildMode mode)
         break;
     }
     case RebuildMode::Renderer:
+        host_->ApplySplitLayout(true);
         RETURN_IF_NOT_OK(video_.RebuildRenderer(clipping, split, view));
         break;
     case RebuildMode::Reconnect:
+        host_->ApplySplitLayout(true);
         RETURN_IF_NOT_OK(video_.Reconnect());
         break;
     default:
@@ -102,17 +106,26 @@ OpResult VideoSession::Close(bool parkCamera)
     return video_.TearDown();
 }
 
-RebuildMode VideoSession::ReEvaluate()
+RebuildMode VideoSession::ChooseWanted()
 {
     SplitScreenState* split = host_ ? host_->SplitState() : nullptr;
     if (!split || !settings_)
         return RebuildMode::None;
+    // ZoomText may have started, stopped or stopped magnifying since.
+    DetectZoomText(&split->zoomText);
     ConfigurationInputs inputs;
     inputs.windowsMajorVersion = WindowsMajorVersion();
     inputs.acceleratedVideoRenderer = settings_->acceleratedVideoRenderer;
     inputs.noHardwareDeinterlacing = settings_->noHardwareDeinterlacing;
     video_.ChooseConfiguration(*split, video_.SourceIsHdCapture(), inputs);
-    const RebuildMode mode = video_.GetRebuildMode();
+    return video_.GetRebuildMode();
+}
+
+RebuildMode VideoSession::ReEvaluate()
+{
+    if (!host_ || !settings_)
+        return RebuildMode::None;
+    const RebuildMode mode = ChooseWanted();
     if (mode != RebuildMode::None) {
         const OpResult result = Open(mode);
         if (!result.IsOk())

@@ -61,6 +61,10 @@ public:
     // host has no frame.
     virtual SplitScreenState* SplitState() = 0;
     virtual HWND ClippingWindow() const = 0;
+    // Puts the split position in place for the magnifier the wanted set-up
+    // is arranged for, before the graph is built or changed; `force` paints
+    // the camera area at once.
+    virtual void ApplySplitLayout(bool force) = 0;
     // A one-line note for the user in the status bar.
     virtual void ShowStatus(const std::wstring& text) = 0;
 
@@ -83,6 +87,11 @@ public:
     // Decides the wanted set-up for the current situation and rebuilds what
     // it needs; a failure is reported. Returns what was rebuilt.
     RebuildMode ReEvaluate();
+    // ZoomText found anew, then the wanted set-up for the situation: how
+    // much has to be rebuilt for it (nothing is rebuilt here).
+    RebuildMode ChooseWanted();
+    // Carries a rebuild out, together with the camera, and runs the graph.
+    OpResult Open(RebuildMode mode);
     // Tells the close listener, stops the video and closes the camera; with
     // `parkCamera` the camera is told the viewer has gone.
     OpResult Close(bool parkCamera);
@@ -104,8 +113,6 @@ public:
 private:
     static const CommandEntry<VideoSession> kCommands[];
 
-    // Carries a rebuild out, together with the camera, and runs the graph.
-    OpResult Open(RebuildMode mode);
     // Stores the rotation and re-evaluates.
     void SetRotation(uint8_t rotation);
 

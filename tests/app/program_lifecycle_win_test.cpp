@@ -205,7 +205,9 @@ TEST_F(Program, TheStoredLocaleChoosesTheLanguageOfTheMenus)
     ASSERT_TRUE(quit.has_value());
     EXPECT_EQ(quit->text, L"&Beenden");
     EXPECT_EQ(program.Grayed(ID_APP_EXIT_FILE), MenuFlag::Clear);
-    EXPECT_EQ(program.Grayed(ID_SPLIT_TOP), MenuFlag::Set) << "a command without a handler is greyed";
+    const auto cameraTop = program.ReadMenuItem(ID_SPLIT_TOP);
+    ASSERT_TRUE(cameraTop.has_value());
+    EXPECT_EQ(cameraTop->text, L"Kamera &oben");
     EXPECT_EQ(program.Close(), 0u);
 }
 

@@ -39,3 +39,15 @@ orvel_add_gtest(mainwindow_diag_status_win_tests
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
              FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
 add_dependencies(mainwindow_diag_status_win_tests OrvelStudio)
+
+# Split screen in the real program with a Vantor magnifier stand-in. The
+# stand-in's control window is looked for on the whole desktop, and the
+# picture is drawn on the screen itself: nothing else runs meanwhile.
+orvel_add_gtest(mainwindow_split_screen_win_tests
+  SOURCES split_screen_program_win_test.cpp
+          ${PROJECT_SOURCE_DIR}/tests/bridge/vantor_stand_in_process_win.cpp
+  LIBS orvel_program_driver orvel_stand_in_registry orvel_vantor_stand_in_registry user32 advapi32
+  PROPERTIES ${ORVEL_PROGRAM_LOCK}
+             RUN_SERIAL TRUE
+             FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
+add_dependencies(mainwindow_split_screen_win_tests OrvelStudio vantor-stand-in cctvbridge)

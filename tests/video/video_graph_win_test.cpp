@@ -228,9 +228,9 @@ protected:
                                  frame, nullptr, nullptr, nullptr);
         clipping = ::CreateWindowExW(WS_EX_TOOLWINDOW, kTestWindowClass, L"clipping", WS_POPUP | WS_VISIBLE, 700, 100,
                                      400, 300, nullptr, nullptr, nullptr, nullptr);
-        split.processId = ::GetCurrentProcessId();
+        split.request.processId = ::GetCurrentProcessId();
         split.cameraWindowRect = {700, 100, 1100, 400};
-        split.cameraArea = split.cameraWindowRect;
+        split.request.cameraArea = split.cameraWindowRect;
         graph = std::make_unique<VideoGraph>();
     }
 

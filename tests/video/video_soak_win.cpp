@@ -225,9 +225,9 @@ public:
                                   frame_, nullptr, nullptr, nullptr);
         clipping_ = ::CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"clipping", WS_POPUP | WS_VISIBLE, 700, 100, 400,
                                       300, nullptr, nullptr, nullptr, nullptr);
-        split_.processId = ::GetCurrentProcessId();
+        split_.request.processId = ::GetCurrentProcessId();
         split_.cameraWindowRect = {700, 100, 1100, 400};
-        split_.cameraArea = split_.cameraWindowRect;
+        split_.request.cameraArea = split_.cameraWindowRect;
     }
     ~GraphSoak()
     {

@@ -1,0 +1,352 @@
+// Split screen in the real program with a Vantor magnifier: the stand-in
+// (vantor-stand-in.exe) records what the bridge asked of it, and the
+// screen shows where the program drew its picture. ZoomText does not run
+// here, so the Vantor family takes the split.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/unique_handle.h"
+#include "resources/resource.h"
+#include "sim/stand_in_config.h"
+#include "sim/stand_in_registry_win.h"
+#include "sim/vantor_stand_in_registry_win.h"
+#include "sim/vantor_stand_in_win.h"
+#include "tests/bridge/vantor_stand_in_process_win.h"
+#include "tests/support/demo_camera_trace.h"
+#include "tests/support/program_constants.h"
+#include "tests/support/program_driver.h"
+
+namespace {
+
+using namespace testing_support;
+using bridge_test::VantorStandInProcess;
+
+constexpr uint32_t kGap = 8;
+const MagnifierMessageRecord kOptions = {1051, 0, kGap};
+const MagnifierMessageRecord kCleared = {1053, 0, 0};
+
+// The camera rectangle as the bridge packs it into message 1052.
+MagnifierMessageRecord Viewport(int left, int top, int right, int bottom)
+{
+    return {1052, static_cast<uint32_t>((left & 0xFFFF) | (top << 16)),
+            static_cast<uint32_t>((right & 0xFFFF) | (bottom << 16))};
+}
+
+int ScreenWidth()
+{
+    return ::GetSystemMetrics(SM_CXSCREEN);
+}
+int ScreenHeight()
+{
+    return ::GetSystemMetrics(SM_CYSCREEN);
+}
+
+// The camera area the Vantor family gets for each position: the half of
+// the screen the position names.
+MagnifierMessageRecord ViewportOf(UINT command)
+{
+    const int w = ScreenWidth(), h = ScreenHeight();
+    switch (command) {
+    case ID_SPLIT_LEFT:
+        return Viewport(0, 0, w / 2, h);
+    case ID_SPLIT_RIGHT:
+        return Viewport(w / 2, 0, w, h);
+    case ID_SPLIT_TOP:
+        return Viewport(0, 0, w, h / 2);
+    case ID_SPLIT_BOTTOM:
+        return Viewport(0, h / 2, w, h);
+    default:
+        return {};
+    }
+}
+
+// The messages that came after the first `seen`.
+std::vector<MagnifierMessageRecord> After(const VantorStandInRecords& records, size_t seen)
+{
+    if (seen >= records.messages.size())
+        return {};
+    return {records.messages.begin() + static_cast<std::ptrdiff_t>(seen), records.messages.end()};
+}
+
+bool Contains(const std::vector<MagnifierMessageRecord>& messages, const MagnifierMessageRecord& wanted)
+{
+    return std::find(messages.begin(), messages.end(), wanted) != messages.end();
+}
+
+// At least a tenth of the pixels are not black.
+bool SomethingDrawnIn(const Capture& capture)
+{
+    const auto drawn = std::count_if(capture.pixels.begin(), capture.pixels.end(), [](uint32_t p) { return p != 0; });
+    return !capture.pixels.empty() && static_cast<size_t>(drawn) * 10 >= capture.pixels.size();
+}
+
+bool AllBlack(const Capture& capture)
+{
+    return !capture.pixels.empty() &&
+           std::all_of(capture.pixels.begin(), capture.pixels.end(), [](uint32_t p) { return p == 0; });
+}
+
+// The program's split position commands, with the one that is checked.
+const UINT kPositionCommands[] = {ID_SPLIT_NONE, ID_SPLIT_TOP, ID_SPLIT_BOTTOM, ID_SPLIT_LEFT, ID_SPLIT_RIGHT};
+
+class SplitProgram : public ::testing::Test {
+protected:
+    // With `magnifier` a Vantor stand-in runs before the program starts.
+    void StartProgram(bool magnifier)
+    {
+        DeleteSettings();
+        ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+        ASSERT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords(kDemoCamera));
+        ASSERT_EQ(S_OK, orvel::sim::ResetVantorStandInRecords());
+        if (magnifier)
+            ASSERT_TRUE(standIn.Start());
+        ASSERT_TRUE(program.Start());
+        ASSERT_NE(program.WaitForMainWindow(), nullptr);
+        ASSERT_TRUE(program.MessageBoxes().empty()) << "the demo camera opens";
+        ASSERT_TRUE(WaitFor(LastRunImageRestored, 20000)) << "the last run's image settings were restored";
+    }
+    void TearDown() override
+    {
+        program.Close();
+        standIn.Stop();
+        DeleteSettings();
+    }
+
+    // Keeps the program's own window out of the half the camera takes.
+    void MoveFrameTo(int x, int y, int width, int height)
+    {
+        ::SetWindowPos(program.MainWindow(), nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    std::vector<UINT> CheckedPositions() const
+    {
+        std::vector<UINT> checked;
+        for (UINT id : kPositionCommands)
+            if (program.Checked(id) == MenuFlag::Set)
+                checked.push_back(id);
+        return checked;
+    }
+
+    VantorStandInProcess standIn{L"VANTORCTRLWINDOW"};
+    ProgramUnderTest program;
+};
+
+TEST_F(SplitProgram, CameraLeftSendsTheLeftHalfWithTheGapAndThePictureTakesThatHalf)
+{
+    StartProgram(true);
+    MoveFrameTo(ScreenWidth() / 2 + 40, 40, 500, 400);
+    const size_t seen = standIn.Records().messages.size();
+    program.SendCommand(ID_SPLIT_LEFT);
+    EXPECT_TRUE(program.MessageBoxes().empty()) << "the magnifier took the split";
+
+    const std::vector<MagnifierMessageRecord> sent = After(standIn.WaitForMessages(seen + 2), seen);
+    EXPECT_TRUE(Contains(sent, kOptions)) << "the gap goes with the viewport";
+    EXPECT_TRUE(Contains(sent, ViewportOf(ID_SPLIT_LEFT)));
+    EXPECT_FALSE(Contains(sent, kCleared));
+    EXPECT_EQ(CheckedPositions(), std::vector<UINT>{ID_SPLIT_LEFT});
+
+    // Our presenter draws at the camera window's place on the screen: the
+    // left half less the gap. (How much of the page shows is the presenter's
+    // matter; here it is where the drawing goes.)
+    const int half = ScreenWidth() / 2;
+    const RECT cameraStart = {0, 0, (half - static_cast<int>(kGap)) / 2, ScreenHeight()};
+    EXPECT_TRUE(WaitFor([&] { return SomethingDrawnIn(CaptureScreen(cameraStart)); }, 15000))
+        << "the picture is drawn in the camera half";
+    // The strip between picture and magnifier is the black of the camera
+    // area, and the magnifier's half below the program's window is left
+    // alone.
+    const RECT gap = {half - static_cast<int>(kGap) + 1, 0, half - 1, ScreenHeight()};
+    const RECT magnifierHalf = {half + 1, 480, ScreenWidth(), ScreenHeight()};
+    EXPECT_TRUE(AllBlack(CaptureScreen(gap))) << "the gap stays black";
+    EXPECT_TRUE(AllBlack(CaptureScreen(magnifierHalf))) << "nothing is drawn on the magnifier's half";
+}
+
+TEST_F(SplitProgram, NoSplitscreenClearsTheViewportAndLeftToRightOnlyMovesIt)
+{
+    StartProgram(true);
+    program.SendCommand(ID_SPLIT_LEFT);
+    size_t seen = standIn.WaitForMessages(standIn.Records().messages.size()).messages.size();
+
+    program.SendCommand(ID_SPLIT_RIGHT);
+    std::vector<MagnifierMessageRecord> sent = After(standIn.WaitForMessages(seen + 1), seen);
+    EXPECT_TRUE(Contains(sent, ViewportOf(ID_SPLIT_RIGHT))) << "the new half is sent";
+    EXPECT_FALSE(Contains(sent, kCleared)) << "the old half is not cleared first";
+    EXPECT_EQ(CheckedPositions(), std::vector<UINT>{ID_SPLIT_RIGHT});
+    seen += sent.size();
+
+    program.SendCommand(ID_SPLIT_NONE);
+    sent = After(standIn.WaitForMessages(seen + 1), seen);
+    EXPECT_EQ(sent, std::vector<MagnifierMessageRecord>{kCleared}) << "the split is given up, nothing else sent";
+    EXPECT_TRUE(program.MessageBoxes().empty());
+    EXPECT_EQ(CheckedPositions(), std::vector<UINT>{ID_SPLIT_NONE});
+}
+
+TEST_F(SplitProgram, ToggleWalksNoneTopBottomLeftRightNone)
+{
+    StartProgram(true);
+    const UINT order[] = {ID_SPLIT_TOP, ID_SPLIT_BOTTOM, ID_SPLIT_LEFT, ID_SPLIT_RIGHT, ID_SPLIT_NONE};
+    size_t seen = standIn.Records().messages.size();
+    for (UINT expected : order) {
+        SCOPED_TRACE(expected);
+        program.SendCommand(ID_TOGGLEMAGNIFICATIONMODE);
+        EXPECT_EQ(CheckedPositions(), std::vector<UINT>{expected});
+        const std::vector<MagnifierMessageRecord> sent = After(standIn.WaitForMessages(seen + 1), seen);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), expected == ID_SPLIT_NONE ? kCleared : ViewportOf(expected));
+        seen += sent.size();
+    }
+    EXPECT_TRUE(program.MessageBoxes().empty());
+}
+
+TEST_F(SplitProgram, TheMagnifiersNoticeThatItEndedMarksTheBridgeAbsent)
+{
+    StartProgram(true);
+    program.SendCommand(ID_SPLIT_LEFT);
+    // While a Vantor magnifier answers, "Video acceleration" is not the
+    // user's choice.
+    EXPECT_EQ(program.Grayed(ID_VIDEO_ACCELERATION), MenuFlag::Set);
+    const size_t seen = standIn.WaitForMessages(standIn.Records().messages.size()).messages.size();
+
+    ASSERT_EQ(1, ::SendMessageW(standIn.ControlWindow(), orvel::sim::kNotifyProgram, 0,
+                                reinterpret_cast<LPARAM>(program.MainWindow())))
+        << "the stand-in found the program's published window";
+    EXPECT_TRUE(WaitFor([&] { return program.Grayed(ID_VIDEO_ACCELERATION) == MenuFlag::Clear; }, 15000))
+        << "the bridge counts as absent";
+    // The split is given up without asking the magnifier that has gone.
+    EXPECT_FALSE(Contains(After(standIn.Records(), seen), kCleared));
+    // The notice itself shows nothing; the position stays chosen.
+    EXPECT_TRUE(program.MessageBoxes().empty());
+    EXPECT_EQ(CheckedPositions(), std::vector<UINT>{ID_SPLIT_LEFT});
+}
+
+TEST_F(SplitProgram, ClosingTheProgramGivesTheMagnifierItsScreenBack)
+{
+    StartProgram(true);
+    program.SendCommand(ID_SPLIT_BOTTOM);
+    const size_t seen = standIn.WaitForMessages(standIn.Records().messages.size()).messages.size();
+    ASSERT_TRUE(Contains(standIn.Records().messages, ViewportOf(ID_SPLIT_BOTTOM)));
+    ASSERT_EQ(program.Close(), std::optional<DWORD>(0));
+    EXPECT_TRUE(Contains(After(standIn.WaitForMessages(seen + 1), seen), kCleared));
+}
+
+TEST_F(SplitProgram, WithoutAMagnifierACameraPositionIsReportedAndStaysChecked)
+{
+    StartProgram(false);
+    program.PostCommand(ID_SPLIT_LEFT);
+    const std::optional<MessageBoxInfo> box = program.WaitForMessageBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_NE(box->text.find(L"No compatible screen magnifier active."), std::wstring::npos) << box->text;
+    EXPECT_TRUE(program.DismissMessageBox(*box));
+    EXPECT_EQ(CheckedPositions(), std::vector<UINT>{ID_SPLIT_LEFT});
+    // The toggle reports the same for the next position.
+    program.PostCommand(ID_TOGGLEMAGNIFICATIONMODE);
+    const std::optional<MessageBoxInfo> next = program.WaitForMessageBox();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_TRUE(program.DismissMessageBox(*next));
+    EXPECT_EQ(CheckedPositions(), std::vector<UINT>{ID_SPLIT_RIGHT});
+}
+
+TEST_F(SplitProgram, WithACameraTheSplitCommandsAreEnabledAndNoSplitIsChecked)
+{
+    StartProgram(false);
+    for (UINT id : kPositionCommands) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(program.Grayed(id), MenuFlag::Clear);
+    }
+    EXPECT_EQ(CheckedPositions(), std::vector<UINT>{ID_SPLIT_NONE});
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of the program that Wine runs as Windows XP, where split screen
+// draws with the windowless VMR-9 into the clipping window.
+constexpr wchar_t kXpCopy[] = L"OrvelStudioXp.exe";
+constexpr wchar_t kXpAppDefaults[] = L"Software\\Wine\\AppDefaults\\OrvelStudioXp.exe";
+
+// The frame's views: children with the view's control id.
+int ViewCount(HWND frame)
+{
+    int count = 0;
+    for (HWND child = ::GetWindow(frame, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::GetDlgCtrlID(child) == 0xE900)
+            ++count;
+    return count;
+}
+
+class SplitRestart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        copy_ = BesideTestExecutable(kXpCopy);
+        ASSERT_TRUE(::CopyFileW(BesideTestExecutable(kProgramFile).c_str(), copy_.c_str(), FALSE));
+        UniqueRegKey key;
+        ASSERT_EQ(
+            ::RegCreateKeyExW(HKEY_CURRENT_USER, kXpAppDefaults, 0, nullptr, 0, KEY_WRITE, nullptr, key.Put(), nullptr),
+            ERROR_SUCCESS);
+        static constexpr wchar_t kXp[] = L"winxp";
+        ASSERT_EQ(::RegSetValueExW(key.Get(), L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(kXp), sizeof(kXp)),
+                  ERROR_SUCCESS);
+        ASSERT_HRESULT_SUCCEEDED(orvel::sim::WriteStandInConfigs({DefaultDemoStandIn(), HdStandIn()}));
+        ASSERT_HRESULT_SUCCEEDED(orvel::sim::RegisterStandInDevices());
+        DeleteSettings();
+        ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+        ASSERT_TRUE(WriteString(L"Settings", L"InputFilter", L"HD Capture Source"));
+        ASSERT_EQ(S_OK, orvel::sim::ResetVantorStandInRecords());
+        ASSERT_TRUE(standIn.Start());
+    }
+    void TearDown() override
+    {
+        if (program)
+            program->Close();
+        standIn.Stop();
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, kXpAppDefaults);
+        ::DeleteFileW(copy_.c_str());
+        // Back to what a new user has: the demo camera alone.
+        EXPECT_HRESULT_SUCCEEDED(orvel::sim::WriteStandInConfigs(DefaultStandInConfigs()));
+        EXPECT_HRESULT_SUCCEEDED(orvel::sim::RegisterStandInDevices());
+        DeleteSettings();
+    }
+
+    std::wstring copy_;
+    VantorStandInProcess standIn{L"VANTORCTRLWINDOW"};
+    std::optional<ProgramUnderTest> program;
+};
+
+TEST_F(SplitRestart, ASecondPositionWithTheHdSourceOnWindowsXpBringsTheFrameUpAgainWithOneView)
+{
+    program.emplace(copy_);
+    ASSERT_TRUE(program->Start());
+    const HWND frame = program->WaitForMainWindow();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(program->MessageBoxes().empty()) << "the HD source opens";
+
+    program->SendCommand(ID_SPLIT_LEFT);
+    size_t seen = standIn.WaitForMessages(standIn.Records().messages.size()).messages.size();
+    ASSERT_TRUE(Contains(standIn.Records().messages, ViewportOf(ID_SPLIT_LEFT))) << "the first split is put in place";
+    for (const MessageBoxInfo& box : program->MessageBoxes())
+        FAIL() << "a report: " << std::string(box.text.begin(), box.text.end());
+    EXPECT_EQ(ViewCount(frame), 1);
+
+    // The windowless renderer cannot follow: the frame closes its video, the
+    // split and the bridge, and is brought up again with the new position.
+    program->SendCommand(ID_SPLIT_RIGHT);
+    const std::vector<MagnifierMessageRecord> sent = After(standIn.WaitForMessages(seen + 3), seen);
+    EXPECT_TRUE(Contains(sent, kCleared)) << "the bridge was closed";
+    EXPECT_TRUE(Contains(sent, ViewportOf(ID_SPLIT_RIGHT))) << "the new position after the restart";
+    EXPECT_TRUE(program->IsRunning());
+    EXPECT_EQ(program->MainWindow(), frame) << "the window stays";
+    EXPECT_EQ(ViewCount(frame), 1) << "the old view went before the new one came";
+    for (const MessageBoxInfo& box : program->MessageBoxes())
+        ADD_FAILURE() << "a report: " << std::string(box.text.begin(), box.text.end());
+}
+
+}  // namespace
