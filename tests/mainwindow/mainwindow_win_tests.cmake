@@ -24,3 +24,12 @@ orvel_add_gtest(mainwindow_accessible_win_tests
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
              FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
 add_dependencies(mainwindow_accessible_win_tests OrvelStudio)
+
+# The toolbars under a high-contrast colour scheme (the user's colours in the
+# prefix's registry, put back afterwards).
+orvel_add_gtest(mainwindow_high_contrast_win_tests
+  SOURCES high_contrast_win_test.cpp
+  LIBS orvel_program_driver comctl32
+  PROPERTIES ${ORVEL_PROGRAM_LOCK}
+             FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
+add_dependencies(mainwindow_high_contrast_win_tests OrvelStudio)
