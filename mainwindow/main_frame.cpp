@@ -25,6 +25,10 @@ constexpr DWORD kDialogBarStyle = CBRS_GRIPPER | CBRS_ALIGN_LEFT | CBRS_BORDER_R
 constexpr UINT kKeepPlace = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
 
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+// What a screen reader calls each of them.
+const UINT kIndicatorNames[] = {IDS_STATUS_PANE_MESSAGES, IDS_STATUS_PANE_CAPS, IDS_STATUS_PANE_NUM,
+                                IDS_STATUS_PANE_SCROLL};
+static_assert(ARRAYSIZE(kIndicatorNames) == ARRAYSIZE(kIndicators), "one name per pane");
 
 // The program file's fixed version as "a.b.c.d"; empty when the file has
 // no version resource.
@@ -170,6 +174,7 @@ bool COrvelViewerFrm::CreateBars()
     if (!statusBar_.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !statusBar_.SetIndicators(kIndicators, ARRAYSIZE(kIndicators)))
         return false;
+    statusBar_.SetPaneNames(kIndicatorNames, ARRAYSIZE(kIndicatorNames));
 
     const struct {
         CMyDialogBarVideoSliders* bar;

@@ -249,3 +249,9 @@
 #define IDC_LANGUAGE_LABEL     1001
 #define IDC_LANGUAGE_LIST      1000
 #define IDC_LANGUAGE_NOTE      1002
+
+// The names a screen reader hears for the status bar's panes (270)
+#define IDS_STATUS_PANE_MESSAGES 270
+#define IDS_STATUS_PANE_CAPS     271
+#define IDS_STATUS_PANE_NUM      272
+#define IDS_STATUS_PANE_SCROLL   273
