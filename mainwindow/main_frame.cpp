@@ -360,6 +360,32 @@ void COrvelViewerFrm::OnFullScreen()
     RecalcLayout();
 }
 
+void COrvelViewerFrm::KeepFullScreenPlace(WINDOWPOS* pos) const
+{
+    // A maximised window without a caption covers its monitor's work area
+    // with its borders beyond the edges, where maximising with the caption
+    // put it. A move or size that comes while it stays so (not the restore,
+    // which takes the maximised state away first) keeps that place: one
+    // that came at start-up, while the window had just been shown at the
+    // built-in size, left the restored full screen at that smaller size.
+    if (!pos || (pos->flags & SWP_NOSIZE && pos->flags & SWP_NOMOVE))
+        return;
+    const WINDOWINFO info = InfoOf(Handle());
+    if ((info.dwStyle & WS_MAXIMIZE) == 0 || (info.dwStyle & WS_CAPTION) != 0 || (info.dwStyle & WS_MINIMIZE) != 0)
+        return;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!::GetMonitorInfoW(::MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    RECT full = monitor.rcWork;
+    ::InflateRect(&full, static_cast<int>(info.cxWindowBorders), static_cast<int>(info.cyWindowBorders));
+    pos->x = full.left;
+    pos->y = full.top;
+    pos->cx = full.right - full.left;
+    pos->cy = full.bottom - full.top;
+    pos->flags &= ~(SWP_NOSIZE | SWP_NOMOVE);
+}
+
 void COrvelViewerFrm::OnUpdateFullScreen(CCmdUI* ui)
 {
     ui->SetCheck(IsFullScreen() ? 1 : 0);
@@ -476,6 +502,9 @@ LRESULT COrvelViewerFrm::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
             OnPaint();
             return 0;
         }
+        break;
+    case WM_WINDOWPOSCHANGING:
+        KeepFullScreenPlace(reinterpret_cast<WINDOWPOS*>(lParam));
         break;
     case WM_QUERYDRAGICON:
         return reinterpret_cast<LRESULT>(icon_);

@@ -105,6 +105,8 @@ private:
     void OnUpdateAlwaysOnTop(CCmdUI* ui);
     void OnFullScreen();
     void OnUpdateFullScreen(CCmdUI* ui);
+    // WM_WINDOWPOSCHANGING: a full screen keeps covering its monitor.
+    void KeepFullScreenPlace(WINDOWPOS* pos) const;
     // Adds or removes the caption without moving or sizing the window.
     void SetCaption(bool on);
 
