@@ -152,6 +152,8 @@ private:
     // Entering full screen asked for the topmost band and the system said
     // no; until full screen is left this stands in for WS_EX_TOPMOST.
     bool topmostRefused_ = false;
+    // Where the full screen was made (empty while there is none).
+    RECT fullScreenPlace_{};
     bool closeAfterInit_ = false;
     // InitFrame's first preset load tried to build the video; when that
     // failed (and was reported) the second load does not try it again.
