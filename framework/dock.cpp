@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "framework/control_bar.h"
@@ -562,40 +563,79 @@ RECT CDockLayout::Layout(const RECT& client, bool apply)
                     items.push_back({slot.get(), slot->bar->CalcFixedLayout(horizontal)});
             std::stable_sort(items.begin(), items.end(),
                              [](const Item& a, const Item& b) { return a.slot->position < b.slot->position; });
-            int thickness = 0;
-            for (const Item& item : items)
-                thickness = std::max(thickness, static_cast<int>(horizontal ? item.size.cy : item.size.cx));
-            // Along the row: each bar at its position, pushed along past
-            // its neighbour. A bar that then ends beyond the site's far end
-            // is shown pulled back as far as the bars before it allow, so
-            // that it stays in reach; it keeps its position for a larger
-            // frame.
+            const auto lengthOf = [&](const Item& item) {
+                return static_cast<int>(horizontal ? item.size.cx : item.size.cy);
+            };
+            const auto thicknessOf = [&](const Item& item) {
+                return static_cast<int>(horizontal ? item.size.cy : item.size.cx);
+            };
+            const int extent = horizontal ? area.right - area.left : area.bottom - area.top;
+            // Each bar at its position, pushed along past its neighbour:
+            // the positions the bars keep.
             std::vector<int> kept(items.size());
-            std::vector<int> shown(items.size());
             int cursor = 0;
+            int total = 0;
             for (size_t i = 0; i < items.size(); ++i) {
                 kept[i] = std::max(items[i].slot->position, cursor);
-                cursor = kept[i] + (horizontal ? items[i].size.cx : items[i].size.cy);
+                cursor = kept[i] + lengthOf(items[i]);
+                total += lengthOf(items[i]);
             }
-            int limit = horizontal ? area.right - area.left : area.bottom - area.top;
-            for (size_t i = items.size(); i-- > 0;) {
-                shown[i] =
-                    std::min(kept[i], limit - static_cast<int>(horizontal ? items[i].size.cx : items[i].size.cy));
-                limit = shown[i];
-            }
-            cursor = 0;
-            for (size_t i = 0; i < items.size(); ++i) {
-                const int length = horizontal ? items[i].size.cx : items[i].size.cy;
-                shown[i] = std::max(shown[i], cursor);
-                cursor = shown[i] + length;
-                if (apply) {
-                    items[i].slot->position = kept[i];
-                    MoveBar(items[i].slot->bar->Handle(),
-                            BandRect(site, area, depth, depth + thickness, shown[i], length));
+            // The lines the row is shown in: one when its bars fit side by
+            // side, else as many as it takes, a new line where the next bar
+            // would end beyond the site's far end, so that no bar is cut
+            // off. Each line starts at the site's start.
+            std::vector<size_t> lineStarts{0};
+            if (total > extent) {
+                int used = 0;
+                for (size_t i = 0; i < items.size(); ++i) {
+                    if (used > 0 && used + lengthOf(items[i]) > extent) {
+                        lineStarts.push_back(i);
+                        used = 0;
+                    }
+                    used += lengthOf(items[i]);
                 }
             }
-            bands_[index].push_back({depth, depth + thickness});
-            depth += thickness;
+            lineStarts.push_back(items.size());
+            std::vector<int> shown(items.size());
+            if (lineStarts.size() == 2) {
+                // One line: a bar that ends beyond the site's far end is
+                // shown pulled back as far as the bars before it allow, so
+                // that it stays in reach; it keeps its position for a
+                // larger frame.
+                int limit = extent;
+                for (size_t i = items.size(); i-- > 0;) {
+                    shown[i] = std::min(kept[i], limit - lengthOf(items[i]));
+                    limit = shown[i];
+                }
+                cursor = 0;
+                for (size_t i = 0; i < items.size(); ++i) {
+                    shown[i] = std::max(shown[i], cursor);
+                    cursor = shown[i] + lengthOf(items[i]);
+                }
+            } else {
+                for (size_t line = 0; line + 1 < lineStarts.size(); ++line) {
+                    cursor = 0;
+                    for (size_t i = lineStarts[line]; i < lineStarts[line + 1]; ++i) {
+                        shown[i] = cursor;
+                        cursor += lengthOf(items[i]);
+                    }
+                }
+            }
+            const int rowStart = depth;
+            for (size_t line = 0; line + 1 < lineStarts.size(); ++line) {
+                int thickness = 0;
+                for (size_t i = lineStarts[line]; i < lineStarts[line + 1]; ++i)
+                    thickness = std::max(thickness, thicknessOf(items[i]));
+                if (apply) {
+                    for (size_t i = lineStarts[line]; i < lineStarts[line + 1]; ++i) {
+                        items[i].slot->position = kept[i];
+                        MoveBar(items[i].slot->bar->Handle(),
+                                BandRect(site, area, depth, depth + thickness, shown[i], lengthOf(items[i])));
+                    }
+                }
+                depth += thickness;
+            }
+            bands_[index].push_back({rowStart, depth});
         }
         switch (site) {
         case AFX_IDW_DOCKBAR_TOP:
@@ -614,6 +654,49 @@ RECT CDockLayout::Layout(const RECT& client, bool apply)
     }
     viewArea_ = area;
     return area;
+}
+
+SIZE CDockLayout::MinimumClientSize(SIZE viewMinimum)
+{
+    // The longest bar of the top and bottom sites sets the width, that of
+    // the left and right sites the height; the room the rows take across
+    // follows from the size, so the size grows until both hold.
+    int longestAcross = 0;
+    int longestDown = 0;
+    for (const auto& slot : slots_) {
+        if (!slot->site || !slot->bar->IsVisible())
+            continue;
+        const bool horizontal = IsHorizontalSite(slot->site);
+        const SIZE size = slot->bar->CalcFixedLayout(horizontal);
+        if (horizontal)
+            longestAcross = std::max(longestAcross, static_cast<int>(size.cx));
+        else
+            longestDown = std::max(longestDown, static_cast<int>(size.cy));
+    }
+    SIZE size{std::max<LONG>(longestAcross, viewMinimum.cx), std::max<LONG>(longestDown, viewMinimum.cy)};
+    // The trial layouts leave the results of the last real one as they were.
+    const auto keptOuter = std::to_array(siteOuter_);
+    const auto keptBands = std::to_array(bands_);
+    const RECT keptView = viewArea_;
+    // Each pass only grows the size; rows wrap less as it grows, so a few
+    // passes settle it.
+    for (int pass = 0; pass < 8; ++pass) {
+        const RECT view = Layout(RECT{0, 0, size.cx, size.cy}, false);
+        const RECT& across = siteOuter_[SiteIndex(AFX_IDW_DOCKBAR_TOP)];
+        const RECT& down = siteOuter_[SiteIndex(AFX_IDW_DOCKBAR_LEFT)];
+        const int wider = std::max({0, longestAcross - static_cast<int>(across.right - across.left),
+                                    static_cast<int>(viewMinimum.cx - (view.right - view.left))});
+        const int taller = std::max({0, longestDown - static_cast<int>(down.bottom - down.top),
+                                     static_cast<int>(viewMinimum.cy - (view.bottom - view.top))});
+        if (!wider && !taller)
+            break;
+        size.cx += wider;
+        size.cy += taller;
+    }
+    std::copy(keptOuter.begin(), keptOuter.end(), siteOuter_);
+    std::copy(keptBands.begin(), keptBands.end(), bands_);
+    viewArea_ = keptView;
+    return size;
 }
 
 //---------------------------------------------------------------------------

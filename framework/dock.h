@@ -98,6 +98,10 @@ public:
     // Places the bars inside `client` (the frame's client rectangle) and
     // returns what is left for the view. With `apply` false nothing moves.
     RECT Layout(const RECT& client, bool apply);
+    // The smallest client rectangle in which every shown bar is whole
+    // (rows wrapped as far as they go) and the view keeps at least
+    // `viewMinimum` pixels each way.
+    SIZE MinimumClientSize(SIZE viewMinimum);
 
     //--- Dragging a bar by its gripper or its floating window's caption.
     // `capture` is the window that takes the mouse; points are screen

@@ -1,9 +1,12 @@
 #include "framework/frame_wnd.h"
 
+#include <algorithm>
+
 #include "framework/app_base.h"
 #include "framework/control_bar.h"
 #include "framework/dock.h"
 #include "framework/resources.h"
+#include "framework/screen_dpi.h"
 #include "framework/unique_handle.h"
 
 CFrameWnd::CFrameWnd() = default;
@@ -115,6 +118,23 @@ void CFrameWnd::RecalcLayout()
     inLayout_ = false;
 }
 
+void CFrameWnd::OnGetMinMaxInfo(MINMAXINFO* info)
+{
+    if (!info || !dockLayout_ || !Handle())
+        return;
+    // The frame is never made so small that a shown bar is cut off; the
+    // picture keeps a little room too.
+    const int viewMinimum = ScaleToScreen(kMinimumViewSize);
+    const SIZE client = dockLayout_->MinimumClientSize(SIZE{viewMinimum, viewMinimum});
+    RECT window{0, 0, client.cx, client.cy};
+    const DWORD style = static_cast<DWORD>(::GetWindowLongW(Handle(), GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(::GetWindowLongW(Handle(), GWL_EXSTYLE));
+    if (!::AdjustWindowRectEx(&window, style, ::GetMenu(Handle()) != nullptr, exStyle))
+        return;
+    info->ptMinTrackSize.x = std::max(info->ptMinTrackSize.x, window.right - window.left);
+    info->ptMinTrackSize.y = std::max(info->ptMinTrackSize.y, window.bottom - window.top);
+}
+
 bool CFrameWnd::OnCmdMsg(UINT id, CCmdUI* ui)
 {
     if (activeView_ && activeView_->OnCmdMsg(id, ui))
@@ -170,6 +190,10 @@ LRESULT CFrameWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         Default(message, wParam, lParam);
         if (wParam != SIZE_MINIMIZED)
             RecalcLayout();
+        return 0;
+    case WM_GETMINMAXINFO:
+        Default(message, wParam, lParam);
+        OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
         return 0;
     case WM_SETFOCUS:
         if (activeView_ && activeView_->Handle()) {

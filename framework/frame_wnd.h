@@ -124,6 +124,10 @@ protected:
     void OnMenuSelect(UINT item, UINT flags, HMENU menu);
     // The client rectangle that remains for the view; bars take their part.
     virtual RECT ViewArea();
+    // WM_GETMINMAXINFO: the smallest tracking size keeps every shown bar
+    // whole and at least kMinimumViewSize (at 96 dpi) for the view.
+    virtual void OnGetMinMaxInfo(MINMAXINFO* info);
+    static constexpr int kMinimumViewSize = 64;
     // A destroyed main frame ends the message loop and deletes itself.
     void PostNcDestroy() override;
     // The frame's own notification handlers; true when handled.

@@ -49,9 +49,23 @@ bool CStatusBar::Create(CFrameWnd* frame, DWORD style, UINT id)
     if (!status_)
         return false;
     // The control has no text: a screen reader hears the bar by its name.
-    InstallStatusBarAccessible(status_);
+    // The object asks for pane names only while the control exists, that
+    // is while this bar does.
+    InstallStatusBarAccessible(status_, [this](int index) { return PaneName(index); });
     const UINT message = ID_SEPARATOR;
     return SetIndicators(&message, 1);
+}
+
+void CStatusBar::SetPaneNames(const UINT* nameIds, int count)
+{
+    paneNameIds_.assign(nameIds, nameIds + count);
+}
+
+std::wstring CStatusBar::PaneName(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(paneNameIds_.size()))
+        return {};
+    return LoadResString(paneNameIds_[static_cast<size_t>(index)]);
 }
 
 std::wstring CStatusBar::IndicatorText(UINT id)

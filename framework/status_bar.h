@@ -36,6 +36,12 @@ public:
     void SetPaneText(int index, const std::wstring& text);
     std::wstring GetPaneText(int index) const;
 
+    // The string ids of the panes' names, in pane order, for a screen
+    // reader; each is loaded when asked for, in the language of that time.
+    void SetPaneNames(const UINT* nameIds, int count);
+    // The name of pane `index`, empty without one.
+    std::wstring PaneName(int index) const;
+
     // The status-bar control inside the bar.
     HWND StatusHandle() const { return status_; }
 
@@ -61,4 +67,5 @@ private:
 
     HWND status_ = nullptr;
     std::vector<Pane> panes_;
+    std::vector<UINT> paneNameIds_;
 };

@@ -45,6 +45,42 @@ HBITMAP ScaleStrip(HBITMAP strip, int count, SIZE from, SIZE to)
     return scaled;
 }
 
+// Maps the dark parts of a 24-bit strip's pictures (their black outlines and
+// shapes) to the system's button-text colour, as the system's own toolbar
+// colour mapping maps black: under a scheme with a dark button face (high
+// contrast) they would vanish into the face, under the usual one they stay
+// black. A pixel is moved towards the text colour the more the darker it
+// is, so the blended edges between an outline and its fill follow; colours
+// at least half as bright as white keep theirs.
+void MapDarkToButtonText(HBITMAP strip, COLORREF transparent)
+{
+    DIBSECTION ds{};
+    if (::GetObjectW(strip, sizeof(ds), &ds) != sizeof(ds) || ds.dsBm.bmBitsPixel != 24 || !ds.dsBm.bmBits)
+        return;
+    const COLORREF text = ::GetSysColor(COLOR_BTNTEXT);
+    if (text == RGB(0, 0, 0))
+        return;
+    const int target[3] = {GetBValue(text), GetGValue(text), GetRValue(text)};
+    constexpr int kDarkLimit = 0x80;
+    auto* bits = static_cast<BYTE*>(ds.dsBm.bmBits);
+    for (int y = 0; y < ds.dsBm.bmHeight; ++y) {
+        for (int x = 0; x < ds.dsBm.bmWidth; ++x) {
+            BYTE* p = bits + y * ds.dsBm.bmWidthBytes + x * 3;
+            if (RGB(p[2], p[1], p[0]) == transparent)
+                continue;
+            const int brightest = std::max({p[0], p[1], p[2]});
+            if (brightest >= kDarkLimit)
+                continue;
+            // 1 for black, falling to 0 at the limit, in 1/kDarkLimit.
+            const int darkness = kDarkLimit - brightest;
+            for (int channel = 0; channel < 3; ++channel)
+                p[channel] =
+                    static_cast<BYTE>((p[channel] * (kDarkLimit - darkness) + target[channel] * darkness) / kDarkLimit);
+        }
+    }
+    ::GdiFlush();
+}
+
 // A copy of a 24-bit strip with every picture pixel washed halfway towards
 // a light grey: the images of disabled buttons keep their shapes and their
 // colours (a colour pair still shows its two colours) but lose half their
@@ -193,6 +229,9 @@ bool CToolBar::LoadBitmap(UINT id, SIZE imageSize, COLORREF transparent, int dpi
         strip = std::move(scaled);
         imageSize = scaledSize;
     }
+    // The strip is a section of our own (loaded or scaled): its colours
+    // can be mapped in place.
+    MapDarkToButtonText(static_cast<HBITMAP>(strip.Get()), transparent);
     // The grey copy first: adding a strip to an image list turns its
     // transparent pixels black.
     UniqueGdiObj grey(MakeDisabledStrip(static_cast<HBITMAP>(strip.Get()), transparent));

@@ -261,3 +261,9 @@
 #define IDS_CAMERA_DISCONNECTED 250
 #define IDS_CAMERA_RECONNECTED  251
 #define IDS_CAMERA_NOT_REOPENED 252
+
+// The names a screen reader hears for the status bar's panes (270)
+#define IDS_STATUS_PANE_MESSAGES 270
+#define IDS_STATUS_PANE_CAPS     271
+#define IDS_STATUS_PANE_NUM      272
+#define IDS_STATUS_PANE_SCROLL   273

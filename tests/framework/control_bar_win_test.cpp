@@ -149,7 +149,9 @@ protected:
 TEST_F(DockRowTest, BarsDockedAtTheRightOfEachOtherShareTheFirstRow)
 {
     // The default window layout's sequence: each bar goes one pixel to the
-    // right of the one before, and lines up behind it.
+    // right of the one before, and lines up behind it (in a frame wide
+    // enough for the three).
+    ::SetWindowPos(frame.Handle(), nullptr, 0, 0, 1400, 600, SWP_NOMOVE | SWP_NOZORDER);
     const RECT empty{0, 0, 0, 0};
     ASSERT_TRUE(frame.DockControlBar(&aspect, AFX_IDW_DOCKBAR_TOP, &empty));
     frame.RecalcLayout();
@@ -210,12 +212,18 @@ TEST_F(DockRowTest, BarsBeyondTheFramesEdgeArePulledBackAndKeepTheirPlace)
     EXPECT_EQ(InFrame(camera.Handle()).right, Client().right) << "pulled back to end at the frame's edge";
     EXPECT_EQ(InFrame(aspect.Handle()).left, 0);
 
-    // Narrower than the two bars: they lie side by side from the start.
+    // Narrower than the two bars: the row wraps, the camera bar whole at
+    // the start of a second line below the aspect bar, the view below both.
     ::SetWindowPos(frame.Handle(), nullptr, 0, 0, aspectWidth + border, window.bottom - window.top,
                    SWP_NOMOVE | SWP_NOZORDER);
     frame.RecalcLayout();
-    EXPECT_EQ(InFrame(aspect.Handle()).left, 0);
-    EXPECT_EQ(InFrame(camera.Handle()).left, aspectWidth);
+    const RECT first = InFrame(aspect.Handle()), second = InFrame(camera.Handle());
+    EXPECT_EQ(first.left, 0);
+    EXPECT_EQ(second.left, 0);
+    EXPECT_EQ(second.top, first.bottom);
+    EXPECT_EQ(second.right - second.left, cameraWidth);
+    EXPECT_EQ(ViewRect().top, second.bottom);
+    EXPECT_EQ(frame.DockLayout().Placement(&camera).row, 0) << "the row is the same, only shown in two lines";
 
     ::SetWindowPos(frame.Handle(), nullptr, 0, 0, window.right - window.left, window.bottom - window.top,
                    SWP_NOMOVE | SWP_NOZORDER);

@@ -309,6 +309,44 @@ TEST_F(AccessibleNames, EveryControlOfTheWindowHasAName)
     EXPECT_EQ(sliders, 6u);
 }
 
+// The status bar's panes in the language the user chose: the message pane
+// and the three key indicators, each named in that language.
+struct StatusPaneNamesCase {
+    const char* name;
+    DWORD locale;
+    std::vector<std::wstring> panes;
+};
+
+TEST_F(AccessibleNames, TheStatusBarsPanesAreNamedInTheProgramsLanguage)
+{
+    const StatusPaneNamesCase cases[] = {
+        {"English", 2057, {L"Messages", L"Caps Lock", L"Num Lock", L"Scroll Lock"}},
+        {"German", 1031, {L"Meldungen", L"Feststelltaste", L"Num-Taste", L"Rollen-Taste"}},
+    };
+    for (const StatusPaneNamesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteSettings();
+        ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+        ASSERT_TRUE(WriteDword(L"Settings", L"Locale", c.locale));
+        ASSERT_TRUE(program.Start());
+        ASSERT_NE(program.WaitForMainWindow(), nullptr) << "the main window did not appear";
+        program.DismissMessageBoxes();
+        HWND bar = Find(AFX_IDW_STATUS_BAR);
+        HWND status = bar ? ::FindWindowExW(bar, nullptr, STATUSCLASSNAMEW, nullptr) : nullptr;
+        ASSERT_NE(status, nullptr) << "no status bar";
+
+        AccessibleWalk walk;
+        walk.Walk(status, 0);
+        ExpectEveryControlNamed(walk.entries, c.name);
+        std::vector<std::wstring> panes;
+        for (const Entry& e : walk.entries)
+            if (e.what == L"part")
+                panes.push_back(e.name);
+        EXPECT_EQ(panes, c.panes);
+        ASSERT_TRUE(program.Close().has_value());
+    }
+}
+
 // The About box, the program's own modal dialog: its texts and its button
 // are named by the system's objects (from their texts).
 TEST_F(AccessibleNames, EveryControlOfTheAboutBoxHasAName)

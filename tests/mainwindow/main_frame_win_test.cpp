@@ -97,11 +97,8 @@ std::vector<ProcAmpSetRecord> ProcAmpSets()
 // The screen rectangle of a button of one of the program's toolbars.
 // TB_GETITEMRECT writes its answer where lParam points, which must be in
 // the program's own memory.
-std::optional<RECT> ButtonOnScreen(DWORD processId, HWND toolbar, UINT command)
+std::optional<RECT> ItemOnScreen(DWORD processId, HWND toolbar, LRESULT index)
 {
-    const LRESULT index = ::SendMessageW(toolbar, TB_COMMANDTOINDEX, command, 0);
-    if (index < 0)
-        return std::nullopt;
     const UniqueHandle process(
         ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
     if (!process)
@@ -118,6 +115,14 @@ std::optional<RECT> ButtonOnScreen(DWORD processId, HWND toolbar, UINT command)
         ::VirtualFreeEx(process.Get(), remote, 0, MEM_RELEASE);
     }
     return answer;
+}
+
+std::optional<RECT> ButtonOnScreen(DWORD processId, HWND toolbar, UINT command)
+{
+    const LRESULT index = ::SendMessageW(toolbar, TB_COMMANDTOINDEX, command, 0);
+    if (index < 0)
+        return std::nullopt;
+    return ItemOnScreen(processId, toolbar, index);
 }
 
 // Real mouse input, as the system delivers it to the window under the
@@ -495,6 +500,121 @@ TEST_F(MainFrame, EveryBarTogglesWithTheDemoCamera)
             kSettleMs))
             << "the view gets its room back";
     }
+}
+
+//---------------------------------------------------------------------------
+// Every shown bar is whole in a small window
+
+std::string Describe(const RECT& r)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "(%ld,%ld)-(%ld,%ld)", r.left, r.top, r.right, r.bottom);
+    return text;
+}
+
+RECT WindowRect(HWND window)
+{
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return r;
+}
+
+bool Inside(const RECT& inner, const RECT& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// What a docked bar shows: the buttons of its button controls (a button
+// control may be wider than its bar) and its other controls, on screen.
+std::vector<std::pair<std::string, RECT>> ShownParts(DWORD processId, HWND bar)
+{
+    std::vector<std::pair<std::string, RECT>> parts;
+    for (HWND child = ::GetWindow(bar, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child))
+            continue;
+        wchar_t className[64] = L"";
+        ::GetClassNameW(child, className, ARRAYSIZE(className));
+        if (lstrcmpiW(className, TOOLBARCLASSNAMEW) == 0) {
+            const LRESULT count = ::SendMessageW(child, TB_BUTTONCOUNT, 0, 0);
+            for (LRESULT i = 0; i < count; ++i) {
+                const std::optional<RECT> item = ItemOnScreen(processId, child, i);
+                if (item && !::IsRectEmpty(&*item))
+                    parts.push_back({"button " + std::to_string(i), *item});
+            }
+        } else {
+            RECT r{};
+            ::GetWindowRect(child, &r);
+            parts.push_back({"control " + std::to_string(::GetDlgCtrlID(child)), r});
+        }
+    }
+    return parts;
+}
+
+// The frame's docked bars and what they show lie in its client area, and
+// no two bars (nor a bar and the picture) overlap. Empty when so, else
+// what is cut off or covered.
+std::string BarsCutOffOrOverlapping(const ProgramUnderTest& program)
+{
+    HWND frame = program.MainWindow();
+    RECT client{};
+    ::GetClientRect(frame, &client);
+    ::MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    std::vector<std::pair<HWND, RECT>> windows;
+    for (HWND child = ::GetWindow(frame, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT r{};
+        if (::IsWindowVisible(child) && ::GetWindowRect(child, &r) && !::IsRectEmpty(&r))
+            windows.push_back({child, r});
+    }
+    const auto nameOf = [](HWND window) { return "window " + std::to_string(::GetDlgCtrlID(window)); };
+    std::string faults;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const auto& [window, r] = windows[i];
+        const std::string name = nameOf(window);
+        if (!Inside(r, client))
+            faults += name + " " + Describe(r) + " leaves the client area " + Describe(client) + "; ";
+        for (size_t j = i + 1; j < windows.size(); ++j) {
+            RECT common{};
+            if (::IntersectRect(&common, &r, &windows[j].second))
+                faults += name + " " + Describe(r) + " overlaps " + nameOf(windows[j].first) + " " +
+                          Describe(windows[j].second) + "; ";
+        }
+        if (window == program.View())
+            continue;
+        for (const auto& [part, shown] : ShownParts(program.ProcessId(), window)) {
+            RECT inBar{};
+            if (!Inside(shown, client) || !::IntersectRect(&inBar, &shown, &r) || !::EqualRect(&inBar, &shown))
+                faults += name + "'s " + part + " " + Describe(shown) + " is cut off; ";
+        }
+    }
+    return faults;
+}
+
+TEST_F(MainFrame, EveryShownBarIsWholeInTheBuiltInWindowAndAtTheSmallestSize)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    HWND frame = program.MainWindow();
+    // The built-in layout with the camera open: the aspect, camera and
+    // image-modes toolbars docked at the top of an 800 x 600 window.
+    ASSERT_TRUE(WaitFor([&] { return program.Grayed(ID_VIEW_TOOLBAR_CAMERA) == MenuFlag::Clear; }, kSettleMs))
+        << "the camera is not open";
+    program.SendCommand(ID_WINDOWPOSITION_LOAD_1);
+    for (UINT id : {IDW_TOOLBAR_ASPECT, IDW_TOOLBAR_CAMERA, IDW_TOOLBAR_IMAGE_MODES}) {
+        HWND bar = FindDescendant(frame, static_cast<int>(id));
+        ASSERT_TRUE(bar && WaitFor([&] { return ::IsWindowVisible(bar) && ::GetParent(bar) == frame; }, kSettleMs))
+            << "toolbar " << id << " is not docked";
+    }
+    std::string faults;
+    EXPECT_TRUE(WaitFor([&] { return (faults = BarsCutOffOrOverlapping(program)).empty(); }, 3000))
+        << "at " << Describe(WindowRect(frame)) << ": " << faults;
+
+    // As small as the frame lets itself be made.
+    ::SetWindowPos(frame, nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT smallest = WindowRect(frame);
+    EXPECT_LT(smallest.right - smallest.left, 800) << "the window cannot be made narrower";
+    EXPECT_GT(smallest.right - smallest.left, 100) << "the window has no minimum size";
+    EXPECT_TRUE(WaitFor([&] { return (faults = BarsCutOffOrOverlapping(program)).empty(); }, 3000))
+        << "at " << Describe(smallest) << ": " << faults;
 }
 
 //---------------------------------------------------------------------------

@@ -51,3 +51,12 @@ orvel_add_gtest(mainwindow_split_screen_win_tests
              RUN_SERIAL TRUE
              FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
 add_dependencies(mainwindow_split_screen_win_tests OrvelStudio vantor-stand-in cctvbridge)
+
+# The toolbars under a high-contrast colour scheme (the user's colours in the
+# prefix's registry, put back afterwards).
+orvel_add_gtest(mainwindow_high_contrast_win_tests
+  SOURCES high_contrast_win_test.cpp
+  LIBS orvel_program_driver comctl32
+  PROPERTIES ${ORVEL_PROGRAM_LOCK}
+             FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
+add_dependencies(mainwindow_high_contrast_win_tests OrvelStudio)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -339,26 +341,36 @@ TEST_F(WindowPresets, TheBuiltInLayoutWithoutACameraHasOnlyTheAspectToolbar)
 // The camera's bars of the built-in layout with a Nomad open.
 void ExpectCameraBars(const ProgramUnderTest& program)
 {
-    // Camera and image-modes toolbars follow the aspect toolbar on its row.
+    // Camera and image-modes toolbars follow the aspect toolbar on its row;
+    // a bar that would end beyond the window's edge starts the row's next
+    // line at the left.
     const BarLook aspect = LookOf(program, IDW_TOOLBAR_ASPECT);
     const BarLook camera = LookOf(program, IDW_TOOLBAR_CAMERA);
     const BarLook modes = LookOf(program, IDW_TOOLBAR_IMAGE_MODES);
+    RECT client{};
+    ::GetClientRect(program.MainWindow(), &client);
+    ::MapWindowPoints(program.MainWindow(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const BarLook* before = &aspect;
     for (const BarLook* bar : {&camera, &modes}) {
         EXPECT_TRUE(bar->visible);
         EXPECT_FALSE(bar->floating);
-        EXPECT_EQ(bar->rect.top, aspect.rect.top);
+        const bool fits = before->rect.right + (bar->rect.right - bar->rect.left) <= client.right;
+        EXPECT_EQ(bar->rect.left, fits ? before->rect.right : aspect.rect.left)
+            << Describe(before->rect) << " " << Describe(bar->rect);
+        EXPECT_EQ(bar->rect.top, fits ? before->rect.top : before->rect.bottom)
+            << Describe(before->rect) << " " << Describe(bar->rect);
+        before = bar;
     }
-    EXPECT_EQ(camera.rect.left, aspect.rect.right) << Describe(aspect.rect) << " " << Describe(camera.rect);
-    EXPECT_EQ(modes.rect.left, camera.rect.right) << Describe(camera.rect) << " " << Describe(modes.rect);
     // The image-settings bar floats at (100, 100).
     const BarLook sliders = LookOf(program, IDD_IMAGE_SETTINGS);
     EXPECT_TRUE(sliders.visible);
     EXPECT_TRUE(sliders.floating);
     EXPECT_EQ(sliders.rect.left, 100);
     EXPECT_EQ(sliders.rect.top, 100);
-    // The view takes the room below the top row, down to the status bar.
+    // The view takes the room below the top row's lines, down to the
+    // status bar.
     const RECT view = WindowRect(program.View());
-    EXPECT_EQ(view.top, aspect.rect.bottom);
+    EXPECT_EQ(view.top, std::max({aspect.rect.bottom, camera.rect.bottom, modes.rect.bottom}));
     EXPECT_EQ(view.bottom, LookOf(program, AFX_IDW_STATUS_BAR).rect.top);
 }
 
@@ -511,13 +523,8 @@ TEST_F(WindowPresets, ClosingInFullScreenStartsInFullScreen)
     EXPECT_EQ(program.Style() & (WS_CAPTION | WS_MAXIMIZE), WS_CAPTION);
     EXPECT_TRUE(LookOf(program, AFX_IDW_STATUS_BAR).visible);
 
-    // Checked last, so that everything above is checked in every run. Under
-    // Wine on the virtual display the restored placement at times comes back
-    // maximised into a smaller rectangle, (-4,-4)-(794,575) on a 1280 x 1024
-    // screen, and stays so; why is not known yet.
-    if (!::EqualRect(&again, &full))
-        GTEST_SKIP() << "the restored full screen came back as " << Describe(again) << " instead of " << Describe(full)
-                     << " (seen at times under Wine on a virtual display)";
+    EXPECT_TRUE(::EqualRect(&again, &full))
+        << "the restored full screen came back as " << Describe(again) << " instead of " << Describe(full);
 }
 
 //---------------------------------------------------------------------------
