@@ -286,11 +286,6 @@ void COrvelViewerFrm::SetCaption(bool on)
     const LONG wanted = on ? (style | WS_CAPTION) : (style & ~WS_CAPTION);
     if (wanted == style)
         return;
-    // A window maximised with its caption that loses it is a full screen:
-    // the place the maximising gave it is the one it keeps.
-    fullScreenPlace_ = RECT{};
-    if (!on && (style & WS_MAXIMIZE))
-        ::GetWindowRect(Handle(), &fullScreenPlace_);
     ::SetWindowLongW(Handle(), GWL_STYLE, wanted);
     // The frame (caption and borders) is computed again for the new style.
     ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, kKeepPlace | SWP_FRAMECHANGED);
@@ -364,26 +359,6 @@ void COrvelViewerFrm::OnFullScreen()
         ::ShowWindow(Handle(), SW_SHOWNORMAL);
     }
     RecalcLayout();
-}
-
-void COrvelViewerFrm::KeepFullScreenPlace(WINDOWPOS* pos) const
-{
-    // A full screen (maximised with the caption, then the caption removed)
-    // covers its monitor's work area with its borders beyond the edges. A
-    // move or size that comes while it stays so (not the restore, which
-    // takes the maximised state away first) keeps that place: one that came
-    // at start-up, while the window had just been shown at the built-in
-    // size, left the restored full screen at that smaller size.
-    if (!pos || ((pos->flags & SWP_NOSIZE) && (pos->flags & SWP_NOMOVE)) || ::IsRectEmpty(&fullScreenPlace_))
-        return;
-    const LONG style = ::GetWindowLongW(Handle(), GWL_STYLE);
-    if ((style & WS_MAXIMIZE) == 0 || (style & WS_CAPTION) != 0 || (style & WS_MINIMIZE) != 0)
-        return;
-    pos->x = fullScreenPlace_.left;
-    pos->y = fullScreenPlace_.top;
-    pos->cx = fullScreenPlace_.right - fullScreenPlace_.left;
-    pos->cy = fullScreenPlace_.bottom - fullScreenPlace_.top;
-    pos->flags &= ~(SWP_NOSIZE | SWP_NOMOVE);
 }
 
 void COrvelViewerFrm::OnUpdateFullScreen(CCmdUI* ui)
@@ -510,9 +485,6 @@ LRESULT COrvelViewerFrm::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
             OnPaint();
             return 0;
         }
-        break;
-    case WM_WINDOWPOSCHANGING:
-        KeepFullScreenPlace(reinterpret_cast<WINDOWPOS*>(lParam));
         break;
     case WM_QUERYDRAGICON:
         return reinterpret_cast<LRESULT>(icon_);

@@ -110,8 +110,6 @@ private:
     void OnUpdateAlwaysOnTop(CCmdUI* ui);
     void OnFullScreen();
     void OnUpdateFullScreen(CCmdUI* ui);
-    // WM_WINDOWPOSCHANGING: a full screen keeps covering its monitor.
-    void KeepFullScreenPlace(WINDOWPOS* pos) const;
     // Adds or removes the caption without moving or sizing the window.
     void SetCaption(bool on);
 
@@ -160,8 +158,6 @@ private:
     // Entering full screen asked for the topmost band and the system said
     // no; until full screen is left this stands in for WS_EX_TOPMOST.
     bool topmostRefused_ = false;
-    // Where the full screen was made (empty while there is none).
-    RECT fullScreenPlace_{};
     bool closeAfterInit_ = false;
     // InitFrame's first preset load tried to build the video; when that
     // failed (and was reported) the second load does not try it again.
