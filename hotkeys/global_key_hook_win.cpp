@@ -1,5 +1,7 @@
 #include "hotkeys/global_key_hook_win.h"
 
+#include "framework/program_module_win.h"
+
 #include <string>
 
 namespace hotkeys {
@@ -7,31 +9,6 @@ namespace hotkeys {
 namespace {
 
 constexpr wchar_t kLibraryName[] = L"globalkeyhook.dll";
-
-// The folder of the program file, with its final backslash; empty when the
-// system does not say.
-std::wstring ProgramFolder()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return {};
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
-
-template <class Fn>
-Fn Export(HMODULE module, const char* name)
-{
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
 
 }  // namespace
 
@@ -50,11 +27,11 @@ bool GlobalKeyHook::Load()
     ::SetErrorMode(oldMode);
     if (!module)
         return false;
-    const auto init = Export<InitFn>(module.Get(), "fnInitGlobalHook");
-    const auto unInit = Export<VoidFn>(module.Get(), "fnUnInitGlobalHook");
-    const auto set = Export<SetFn>(module.Get(), "fnSetAccelerator");
-    const auto hook = Export<VoidFn>(module.Get(), "fnHookGlobalHook");
-    const auto unHook = Export<VoidFn>(module.Get(), "fnUnHookGlobalHook");
+    const auto init = ExportOf<InitFn>(module.Get(), "fnInitGlobalHook");
+    const auto unInit = ExportOf<VoidFn>(module.Get(), "fnUnInitGlobalHook");
+    const auto set = ExportOf<SetFn>(module.Get(), "fnSetAccelerator");
+    const auto hook = ExportOf<VoidFn>(module.Get(), "fnHookGlobalHook");
+    const auto unHook = ExportOf<VoidFn>(module.Get(), "fnUnHookGlobalHook");
     if (!init || !unInit || !set || !hook || !unHook)
         return false;
     module_ = std::move(module);

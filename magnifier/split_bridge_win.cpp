@@ -1,5 +1,7 @@
 #include "magnifier/split_bridge_win.h"
 
+#include "framework/program_module_win.h"
+
 #include <atomic>
 #include <string>
 
@@ -36,29 +38,6 @@ Bridge& TheBridge()
     return bridge;
 }
 
-std::wstring ProgramFolder()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return {};
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
-
-template <class Fn>
-Fn Export(HMODULE module, const char* name)
-{
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
-
 }  // namespace
 
 bool LoadVantorBridge()
@@ -78,12 +57,12 @@ bool LoadVantorBridge()
     ::SetErrorMode(oldMode);
     if (!module)
         return false;
-    const auto init = Export<InitFn>(module.Get(), "VantorZURU_Init");
-    const auto setViewport = Export<SetViewportFn>(module.Get(), "VantorZURU_SetViewport");
-    const auto clearViewport = Export<IntFn>(module.Get(), "VantorZURU_ClearViewport");
-    const auto startRender = Export<StartRenderFn>(module.Get(), "VantorZURU_StartRender");
-    const auto stopRender = Export<VoidFn>(module.Get(), "VantorZURU_StopRender");
-    const auto close = Export<IntFn>(module.Get(), "VantorZURU_Close");
+    const auto init = ExportOf<InitFn>(module.Get(), "VantorZURU_Init");
+    const auto setViewport = ExportOf<SetViewportFn>(module.Get(), "VantorZURU_SetViewport");
+    const auto clearViewport = ExportOf<IntFn>(module.Get(), "VantorZURU_ClearViewport");
+    const auto startRender = ExportOf<StartRenderFn>(module.Get(), "VantorZURU_StartRender");
+    const auto stopRender = ExportOf<VoidFn>(module.Get(), "VantorZURU_StopRender");
+    const auto close = ExportOf<IntFn>(module.Get(), "VantorZURU_Close");
     if (!init || !setViewport || !clearViewport || !startRender || !stopRender || !close)
         return false;
     bridge.module = std::move(module);
