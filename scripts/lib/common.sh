@@ -166,7 +166,8 @@ orvel_store_acceleration_off() {
   revision=$(sed -n 's/^set(ORVEL_FILE_VERSION_REVISION \([0-9]*\))/\1/p' "$ORVEL_ROOT/CMakeLists.txt")
   version=$(( ((major & 255) << 24) | ((minor & 255) << 16) | ((build & 255) << 8) | (revision & 255) ))
   local stored
-  stored=$(wine reg query "$key" /v Version 2>/dev/null </dev/null | tr -d '\r' | awk '/Version/ {print $3}')
+  # A new prefix has no such value yet: the query fails, which is no error.
+  stored=$( (wine reg query "$key" /v Version 2>/dev/null </dev/null || true) | tr -d '\r' | awk '/Version/ {print $3}')
   if [ -z "$stored" ] || [ $((stored)) -ne "$version" ]; then
     wine reg delete "$key" /f >/dev/null 2>&1 </dev/null || true
     wine reg add "$key" /v Version /t REG_DWORD /d "$version" /f >/dev/null 2>&1 </dev/null
