@@ -19,6 +19,7 @@
 #include "sim/stand_in_registry_win.h"
 #include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
+#include "tests/support/status_bar_text.h"
 
 namespace {
 
@@ -65,46 +66,6 @@ SettingsDump DumpSettings()
     SettingsDump dump;
     DumpKey(HKEY_CURRENT_USER, kSettingsRoot, dump);
     return dump;
-}
-
-BOOL CALLBACK FindStatusBar(HWND child, LPARAM found)
-{
-    wchar_t className[64];
-    if (::GetClassNameW(child, className, ARRAYSIZE(className)) && !lstrcmpiW(className, STATUSCLASSNAMEW)) {
-        *reinterpret_cast<HWND*>(found) = child;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The text of the first pane of the program's status bar. The control lives
-// in the other process, so the text is fetched into memory there.
-std::wstring StatusBarText(const ProgramUnderTest& program)
-{
-    // The status bar sits inside the frame's bar container, not right below the frame.
-    HWND status = nullptr;
-    ::EnumChildWindows(program.MainWindow(), FindStatusBar, reinterpret_cast<LPARAM>(&status));
-    if (!status)
-        return L"(no status bar)";
-    const UniqueHandle process(
-        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, program.ProcessId()));
-    if (!process)
-        return L"(cannot open the program)";
-    constexpr SIZE_T kChars = 512;
-    void* remote = ::VirtualAllocEx(process.Get(), nullptr, kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
-    std::wstring text;
-    if (remote) {
-        const LRESULT length = ::SendMessageW(status, SB_GETTEXTLENGTHW, 0, 0);
-        if (LOWORD(length) < kChars) {
-            ::SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(remote));
-            std::vector<wchar_t> local(kChars);
-            SIZE_T read = 0;
-            if (::ReadProcessMemory(process.Get(), remote, local.data(), local.size() * sizeof(wchar_t), &read))
-                text.assign(local.data(), LOWORD(length));
-        }
-        ::VirtualFreeEx(process.Get(), remote, 0, MEM_RELEASE);
-    }
-    return text;
 }
 
 class WithoutDirect3D : public ::testing::Test {
