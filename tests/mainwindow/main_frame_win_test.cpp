@@ -180,9 +180,11 @@ protected:
     // Nomad has image settings to restore).
     void Start(bool withCamera, bool nomad = true)
     {
+        // Settings of this version, so that they are kept at start-up.
+        ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
+        // These tests change the frame, not the renderer: the classic one.
+        ASSERT_TRUE(StoreClassicRenderer());
         if (!withCamera) {
-            // Settings of this version, so that they are kept at start-up.
-            ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
             ASSERT_TRUE(WriteString(L"Settings", L"InputFilter", L"No Such Camera"));
         }
         ASSERT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords(kDemoCamera));

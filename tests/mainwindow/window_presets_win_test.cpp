@@ -376,6 +376,9 @@ void ExpectCameraBars(const ProgramUnderTest& program)
 
 TEST_F(WindowPresets, TheBuiltInLayoutWithTheCameraAddsTheCameraBars)
 {
+    // Disarranged with the classic renderer (the frame is maximised, see
+    // StoreClassicRenderer); the built-in layout brings acceleration back.
+    ASSERT_TRUE(StoreClassicRenderer());
     ASSERT_NO_FATAL_FAILURE(Start(true));
     Disarrange(program, true);
     ASSERT_NO_FATAL_FAILURE(Run(ID_WINDOWPOSITION_LOAD_1));
@@ -399,17 +402,24 @@ TEST_F(WindowPresets, ALayoutSavedInPresetTwoComesBackAfterChanges)
     program.SendCommand(ID_VIEW_BAR_ADVANCED_SETTINGS);
     program.PostCommand(ID_ASPECT_ZOOM);
     ASSERT_TRUE(AspectChecked(program, ID_ASPECT_ZOOM));
+    // The classic renderer: the frame is maximised below (see
+    // StoreClassicRenderer).
+    program.SendCommand(ID_VIDEO_ACCELERATION);
     const Layout saved = LayoutOf(program);
     ASSERT_NO_FATAL_FAILURE(Run(ID_WINDOWPOSITION_SAVE_2));
     EXPECT_EQ(ReadDword(L"Frames\\Pos_002", L"Caption"), DWORD{0});
     EXPECT_EQ(ReadDword(L"Frames\\Pos_002", L"Aspect"), DWORD{2});
+    EXPECT_EQ(ReadDword(L"Frames\\Pos_002", L"VideoAcceleration"), DWORD{0});
 
+    // Maximised, then the built-in layout, then the saved one again.
+    program.SendCommand(ID_VIEW_MAXIMIZED);
     ASSERT_NO_FATAL_FAILURE(Run(ID_WINDOWPOSITION_LOAD_1));
     EXPECT_TRUE(AspectChecked(program, ID_ASPECT_STRETCH));
-    program.SendCommand(ID_VIEW_MAXIMIZED);
+    EXPECT_EQ(program.Checked(ID_VIDEO_ACCELERATION), MenuFlag::Set);
     ASSERT_NO_FATAL_FAILURE(Run(ID_WINDOWPOSITION_LOAD_2));
     ExpectSameLayout(LayoutOf(program), saved);
     EXPECT_TRUE(AspectChecked(program, ID_ASPECT_ZOOM));
+    EXPECT_EQ(program.Checked(ID_VIDEO_ACCELERATION), MenuFlag::Clear);
     EXPECT_TRUE(VideoFillsTheView());
 }
 
@@ -494,6 +504,7 @@ TEST_F(WindowPresets, TheLastRunsLayoutComesBackAtTheNextStart)
 
 TEST_F(WindowPresets, ClosingInFullScreenStartsInFullScreen)
 {
+    ASSERT_TRUE(StoreClassicRenderer());  // see StoreClassicRenderer
     ASSERT_NO_FATAL_FAILURE(Start(true));
     program.SendCommand(ID_VIEW_FULLSCREEN);
     ASSERT_FALSE(program.HasMenu());

@@ -28,9 +28,11 @@ std::optional<std::wstring> ReadString(const std::wstring& section, const std::w
 bool KeyExists(const std::wstring& section);
 // Lets the next start show the picture with the classic renderer (the last
 // run's window settings without video acceleration), as the run command
-// does. For tests that open dialogs and do not test the renderers: under
-// Wine on a virtual display, an accelerated renderer that presents while the
-// program creates or ends a dialog can stall both for many seconds.
+// does. For tests that open dialogs or maximise and restore the frame and do
+// not test the renderers: under Wine on a virtual display, an accelerated
+// renderer that presents while the program creates or ends a dialog, or while
+// the frame changes its show state (ShowWindow), can stall both for many
+// seconds.
 [[nodiscard]] bool StoreClassicRenderer();
 
 // One flag of an item of the program's menu bar as the probe read it: set,
