@@ -898,8 +898,19 @@ CControlBar* CFrameWnd::GetControlBar(UINT id) const
 
 void CFrameWnd::SetMessageText(const std::wstring& text)
 {
+    messageText_ = text;
+    ShowPrompt(text);
+}
+
+void CFrameWnd::ShowPrompt(const std::wstring& prompt)
+{
     if (auto* status = dynamic_cast<CStatusBar*>(GetControlBar(AFX_IDW_STATUS_BAR)))
-        status->SetPaneText(0, text);
+        status->SetPaneText(0, prompt);
+}
+
+void CFrameWnd::EndPrompt()
+{
+    ShowPrompt(messageText_);
 }
 
 void CFrameWnd::OnIdleUpdate()

@@ -169,11 +169,16 @@ void CFrameWnd::UpdateMenuItems(HMENU popup)
 
 void CFrameWnd::OnMenuSelect(UINT item, UINT flags, HMENU menu)
 {
-    // The status bar tells what the highlighted command does; sub-menus,
-    // separators and a closed menu leave it empty.
+    // The status bar tells what the highlighted command does; sub-menus and
+    // separators leave it empty, and a closed menu gives the program's note
+    // back.
     const bool closed = flags == 0xFFFF && !menu;
-    const bool command = !closed && !(flags & (MF_POPUP | MF_SEPARATOR)) && item != 0;
-    SetMessageText(command ? LoadCommandPrompt(item) : std::wstring());
+    if (closed) {
+        EndPrompt();
+        return;
+    }
+    const bool command = !(flags & (MF_POPUP | MF_SEPARATOR)) && item != 0;
+    ShowPrompt(command ? LoadCommandPrompt(item) : std::wstring());
 }
 
 void CFrameWnd::OnClose()

@@ -95,8 +95,13 @@ public:
     // that part of the bar as it is.
     void LoadBarState(const wchar_t* profileName);
 
-    // Text for the first pane of the status bar (id AFX_IDW_STATUS_BAR).
+    // The program's note in the first pane of the status bar (id
+    // AFX_IDW_STATUS_BAR); it stays there until the next note.
     void SetMessageText(const std::wstring& text);
+    // A highlighted command's prompt (menu item, toolbar button) in the
+    // first pane, over the note; EndPrompt shows the note again.
+    void ShowPrompt(const std::wstring& prompt);
+    void EndPrompt();
 
     // Idle processing: the delayed layout, then the update handlers of
     // every visible bar's items. CWinApp::OnIdle calls it for the main
@@ -143,6 +148,7 @@ private:
     std::unique_ptr<CDockLayout> dockLayout_;
     bool layoutPending_ = false;
     bool inLayout_ = false;
+    std::wstring messageText_;
 };
 
 class CView : public CWnd {

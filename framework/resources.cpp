@@ -43,8 +43,8 @@ HRSRC FindInLanguage(LPCWSTR type, LPCWSTR name, LANGID lang)
     return ::FindResourceW(ProgramModule(), name, type);
 }
 
-// String `id` as the string table of exactly `lang` has it; empty when that
-// language has no block for it or leaves the entry empty.
+}  // namespace
+
 std::wstring StringInLanguage(UINT id, LANGID lang)
 {
     // Strings are stored in blocks of 16; each entry is a length-prefixed
@@ -64,8 +64,6 @@ std::wstring StringInLanguage(UINT id, LANGID lang)
         return {};
     return std::wstring(entry + 1, *entry);
 }
-
-}  // namespace
 
 LANGID ResolveResourceLanguage(LANGID requested)
 {

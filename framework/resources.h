@@ -28,6 +28,11 @@ LANGID GetResourceLanguage();
 // (or has empty) in English; an empty string when English lacks it too.
 std::wstring LoadResString(UINT id);
 
+// String `id` as the string table of exactly `lang` has it, without falling
+// back to another language; empty when that language has no block for it or
+// leaves the entry empty.
+std::wstring StringInLanguage(UINT id, LANGID lang);
+
 // The two parts of a command's string "prompt\ntip": the prompt for the
 // status bar and the tooltip. A string without a line break serves as both.
 std::wstring LoadCommandPrompt(UINT id);

@@ -440,7 +440,10 @@ bool CToolBar::OnChildNotify(NMHDR* header, LRESULT* result)
         if ((GetBarStyle() & CBRS_FLYBY) && Frame()) {
             const auto* hot = reinterpret_cast<const NMTBHOTITEM*>(header);
             const bool leaving = (hot->dwFlags & HICF_LEAVING) != 0;
-            Frame()->SetMessageText(leaving ? std::wstring() : LoadCommandPrompt(static_cast<UINT>(hot->idNew)));
+            if (leaving)
+                Frame()->EndPrompt();
+            else
+                Frame()->ShowPrompt(LoadCommandPrompt(static_cast<UINT>(hot->idNew)));
         }
         *result = 0;
         return true;

@@ -85,11 +85,33 @@ void CollectMenuIds(HMENU menu, std::vector<UINT>& ids)
     }
 }
 
+// Every string id of the English string table, from the module's blocks of
+// sixteen.
+BOOL CALLBACK CollectStringBlock(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param)
+{
+    if (IS_INTRESOURCE(name))
+        reinterpret_cast<std::vector<UINT>*>(param)->push_back(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)));
+    return TRUE;
+}
+
+std::vector<UINT> EnglishStringIds()
+{
+    std::vector<UINT> blocks;
+    ::EnumResourceNamesW(nullptr, RT_STRING, &CollectStringBlock, reinterpret_cast<LONG_PTR>(&blocks));
+    std::vector<UINT> ids;
+    for (UINT block : blocks)
+        for (UINT id = (block - 1) * 16; id < block * 16; ++id)
+            if (!StringInLanguage(id, kFallbackResourceLanguage).empty())
+                ids.push_back(id);
+    return ids;
+}
+
 TEST(ResourceLanguage, EveryLanguageHasEveryStringAndTheSameMenus)
 {
-    const UINT strings[] = {IDS_NOT_ORVEL_DEVICE,     IDS_ERROR,           IDS_COM_INIT_FAILED,   IDS_NO_INPUT_FILTER,
-                            IDS_DEVICE_COMMUNICATION, IDS_NOT_INITIALIZED, IDS_APP_TITLE,         IDS_LOCALE_DEPENDENT,
-                            IDS_INSUFFICIENT_POWER,   IDS_SNAPSHOT_FILTER, IDS_NO_SPLIT_MAGNIFIER};
+    // Each language's own table, without the fall-back to English that
+    // the program's loading gives a missing string.
+    const std::vector<UINT> strings = EnglishStringIds();
+    ASSERT_FALSE(strings.empty());
     SetResourceLanguage(2057);
     std::vector<UINT> englishMain, englishPopup;
     {
@@ -104,7 +126,7 @@ TEST(ResourceLanguage, EveryLanguageHasEveryStringAndTheSameMenus)
         SCOPED_TRACE(language);
         SetResourceLanguage(language);
         for (UINT id : strings)
-            EXPECT_FALSE(LoadResString(id).empty()) << "string " << id;
+            EXPECT_FALSE(StringInLanguage(id, language).empty()) << "string " << id;
         if (language != 2057) {
             EXPECT_NE(LoadResString(IDS_ERROR), L"Error") << "translated";
         }

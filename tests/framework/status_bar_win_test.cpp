@@ -153,11 +153,14 @@ TEST_F(StatusBarTest, AHighlightedMenuCommandShowsItsPrompt)
         {"a sub-menu: nothing", 0, MF_HILITE | MF_POPUP, popup, L""},
         {"a separator: nothing", 0, MF_SEPARATOR, popup, L""},
         {"a command without a string: nothing", 1234, MF_HILITE, popup, L""},
-        {"the menu closed: nothing", 0, 0xFFFF, nullptr, L""},
+        {"the menu closed: the program's note again", 0, 0xFFFF, nullptr, L"before"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         frame.SetMessageText(L"before");
+        // Another item first, so that each case shows its own text.
+        ::SendMessageW(frame.Handle(), WM_MENUSELECT, MAKEWPARAM(ID_TEST_FIRST, MF_HILITE),
+                       reinterpret_cast<LPARAM>(popup));
         ::SendMessageW(frame.Handle(), WM_MENUSELECT, MAKEWPARAM(c.item, c.flags), reinterpret_cast<LPARAM>(c.menu));
         EXPECT_EQ(status.GetPaneText(0), c.shown);
     }

@@ -418,6 +418,7 @@ TEST_F(TestToolBarTest, FlyByPutsThePromptIntoTheStatusBar)
 {
     CStatusBar status;
     ASSERT_TRUE(status.Create(&frame));
+    frame.SetMessageText(L"a note");
     NMTBHOTITEM hot{};
     hot.hdr.hwndFrom = bar.ToolBarHandle();
     hot.hdr.idFrom = ID_TEST_TOOLBAR_A;
@@ -428,7 +429,7 @@ TEST_F(TestToolBarTest, FlyByPutsThePromptIntoTheStatusBar)
     EXPECT_EQ(status.GetPaneText(0), L"Third prompt");
     hot.dwFlags = HICF_LEAVING;
     ::SendMessageW(bar.Handle(), WM_NOTIFY, ID_TEST_TOOLBAR_A, reinterpret_cast<LPARAM>(&hot));
-    EXPECT_EQ(status.GetPaneText(0), L"");
+    EXPECT_EQ(status.GetPaneText(0), L"a note") << "the note comes back";
 }
 
 }  // namespace
