@@ -17,6 +17,7 @@
 #include "framework/unique_handle.h"
 #include "resources/resource.h"
 #include "tests/support/save_dialog.h"
+#include "tests/support/status_bar_text.h"
 
 namespace {
 
@@ -242,7 +243,6 @@ TEST_F(CameraCommandsProgram, SnapshotToFileSavesTheFrameItAskedForOrSaysNoneCam
     ASSERT_HRESULT_SUCCEEDED(orvel::sim::SetStandInUnplugged(camera.name, false));
     ProgramUnderTest program;
     ASSERT_NO_FATAL_FAILURE(StartAndWaitForRestore(program));
-    HWND w = program.MainWindow();
     ASSERT_TRUE(WaitFor([&] { return program.Grayed(ID_SNAPSHOT_FILE) == MenuFlag::Clear; }, 15000))
         << "no running video to take a snapshot of";
     const std::wstring copied = L"Snapshot copied to the clipboard.";
@@ -252,7 +252,8 @@ TEST_F(CameraCommandsProgram, SnapshotToFileSavesTheFrameItAskedForOrSaysNoneCam
     // Save: the file gets the frame that came afterwards, not the older
     // picture the clipboard copy left in the filter.
     program.PostCommand(ID_SNAPSHOT_CLIPBOARD);
-    ASSERT_TRUE(WaitFor([&] { return StatusText(w) == copied; }, 15000)) << orvel::sim::NarrowUtf8(StatusText(w));
+    ASSERT_TRUE(WaitFor([&] { return StatusBarText(program) == copied; }, 15000))
+        << orvel::sim::NarrowUtf8(StatusBarText(program));
     const std::vector<uint8_t> onClipboard = ClipboardPixels();
     ASSERT_FALSE(onClipboard.empty());
     ASSERT_HRESULT_SUCCEEDED(orvel::sim::SetStandInUnplugged(camera.name, true));
@@ -264,8 +265,8 @@ TEST_F(CameraCommandsProgram, SnapshotToFileSavesTheFrameItAskedForOrSaysNoneCam
     ASSERT_NE(dialog, nullptr) << "the save dialog did not come up";
     ASSERT_TRUE(SaveAs(dialog, slow.Path()));
     ASSERT_HRESULT_SUCCEEDED(orvel::sim::SetStandInUnplugged(camera.name, false));
-    EXPECT_TRUE(WaitFor([&] { return StatusText(w).find(L"Snapshot saved:") == 0; }, 15000))
-        << orvel::sim::NarrowUtf8(StatusText(w));
+    EXPECT_TRUE(WaitFor([&] { return StatusBarText(program).find(L"Snapshot saved:") == 0; }, 15000))
+        << orvel::sim::NarrowUtf8(StatusBarText(program));
     const std::vector<uint8_t> saved = FileBytes(slow.Path());
     ASSERT_EQ(saved.size(), 54 + onClipboard.size()) << "a bitmap of the same picture size";
     EXPECT_FALSE(std::equal(onClipboard.begin(), onClipboard.end(), saved.begin() + 54))
@@ -274,7 +275,7 @@ TEST_F(CameraCommandsProgram, SnapshotToFileSavesTheFrameItAskedForOrSaysNoneCam
     // 2. No frames at all: nothing is written, not even the clipboard's
     // picture, and the user is told.
     program.PostCommand(ID_SNAPSHOT_CLIPBOARD);
-    ASSERT_TRUE(WaitFor([&] { return StatusText(w) == copied; }, 15000));
+    ASSERT_TRUE(WaitFor([&] { return StatusBarText(program) == copied; }, 15000));
     ASSERT_HRESULT_SUCCEEDED(orvel::sim::SetStandInUnplugged(camera.name, true));
     ::Sleep(1000);
     const TempFile none(L"orvel_snapshot_no_frames.bmp");
@@ -282,7 +283,8 @@ TEST_F(CameraCommandsProgram, SnapshotToFileSavesTheFrameItAskedForOrSaysNoneCam
     dialog = WaitForSaveDialog(program);
     ASSERT_NE(dialog, nullptr) << "the save dialog did not come up";
     ASSERT_TRUE(SaveAs(dialog, none.Path()));
-    EXPECT_TRUE(WaitFor([&] { return StatusText(w) == noPicture; }, 15000)) << orvel::sim::NarrowUtf8(StatusText(w));
+    EXPECT_TRUE(WaitFor([&] { return StatusBarText(program) == noPicture; }, 15000))
+        << orvel::sim::NarrowUtf8(StatusBarText(program));
     EXPECT_EQ(::GetFileAttributesW(none.Path().c_str()), INVALID_FILE_ATTRIBUTES) << "a file was written";
     EXPECT_TRUE(program.MessageBoxes().empty());
     program.DismissMessageBoxes();

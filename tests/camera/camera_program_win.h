@@ -130,29 +130,4 @@ inline std::wstring ControlText(HWND control)
     return text;
 }
 
-struct FindByClass {
-    const wchar_t* className;
-    HWND found;
-};
-inline BOOL CALLBACK MatchClass(HWND child, LPARAM lParam)
-{
-    auto* find = reinterpret_cast<FindByClass*>(lParam);
-    wchar_t name[64] = L"";
-    ::GetClassNameW(child, name, ARRAYSIZE(name));
-    if (_wcsicmp(name, find->className) == 0) {
-        find->found = child;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The program's message pane (the first part of its status bar), which the
-// status control answers to WM_GETTEXT.
-inline std::wstring StatusText(HWND window)
-{
-    FindByClass find{STATUSCLASSNAMEW, nullptr};
-    ::EnumChildWindows(window, MatchClass, reinterpret_cast<LPARAM>(&find));
-    return find.found ? ControlText(find.found) : std::wstring();
-}
-
 }  // namespace camera_program

@@ -13,6 +13,7 @@
 
 #include "camera_program_win.h"
 #include "resources/resource.h"
+#include "tests/support/status_bar_text.h"
 
 namespace {
 
@@ -121,19 +122,19 @@ TEST_F(DeviceInfoProgram, TheDemoNomadShowsItsFirmwareIdentityAndTheSerialNumber
     std::vector<UINT> buttons = question->buttons;
     std::sort(buttons.begin(), buttons.end());
     EXPECT_EQ(buttons, (std::vector<UINT>{IDYES, IDNO}));
-    EXPECT_EQ(StatusText(program.MainWindow()), L"Cancelled; the camera was not changed.");
+    EXPECT_EQ(StatusBarText(program), L"Cancelled; the camera was not changed.");
     EXPECT_FALSE(SerialMailboxWritten(0x01));
 
     question = AnswerQuestion(program, ID_SERIAL_NUMBER_SET, IDYES);
     ASSERT_TRUE(question.has_value());
-    EXPECT_EQ(StatusText(program.MainWindow()), L"The serial number was sent to the camera.");
+    EXPECT_EQ(StatusBarText(program), L"The serial number was sent to the camera.");
     EXPECT_TRUE(SerialMailboxWritten(0x01));
 
     // Get reads it back into the field.
     TypeSerial(program, L"");
     program.SendCommand(ID_SERIAL_NUMBER_GET);
     EXPECT_EQ(ControlText(SerialField(program)), L"NMD-TEST-0042");
-    EXPECT_EQ(StatusText(program.MainWindow()), L"The serial number was read from the camera.");
+    EXPECT_EQ(StatusBarText(program), L"The serial number was read from the camera.");
 
     const std::optional<InfoFields> fields = ReadInfoDialog(program);
     ASSERT_TRUE(fields.has_value());
@@ -145,7 +146,7 @@ TEST_F(DeviceInfoProgram, TheDemoNomadShowsItsFirmwareIdentityAndTheSerialNumber
     ASSERT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords());
     program.SendCommand(ID_SERIAL_NUMBER_SET);
     EXPECT_TRUE(program.MessageBoxes().empty());
-    EXPECT_EQ(StatusText(program.MainWindow()), L"The serial number is longer than 20 characters; nothing was stored.");
+    EXPECT_EQ(StatusBarText(program), L"The serial number is longer than 20 characters; nothing was stored.");
     EXPECT_TRUE(RegisterWrites(ReadStandInRecords(kDemoCamera)).empty());
 
     // The EEPROM request asks too.
@@ -155,7 +156,7 @@ TEST_F(DeviceInfoProgram, TheDemoNomadShowsItsFirmwareIdentityAndTheSerialNumber
     question = AnswerQuestion(program, ID_REPROGRAM_USB_EEPROM, IDYES);
     ASSERT_TRUE(question.has_value());
     EXPECT_TRUE(SerialMailboxWritten(0x04));
-    EXPECT_EQ(StatusText(program.MainWindow()), L"The camera was asked to reprogram its USB EEPROM.");
+    EXPECT_EQ(StatusBarText(program), L"The camera was asked to reprogram its USB EEPROM.");
     EXPECT_EQ(program.Close(), 0u);
 }
 
@@ -190,7 +191,7 @@ TEST_F(DeviceInfoProgram, DevicesWithoutAControllerSayWhatTheyCannotKnow)
         TypeSerial(program, L"SN-1");
         program.SendCommand(ID_SERIAL_NUMBER_SET);
         EXPECT_TRUE(program.MessageBoxes().empty()) << "nothing to ask about";
-        EXPECT_EQ(StatusText(program.MainWindow()), L"This device has no camera controller for this function.");
+        EXPECT_EQ(StatusBarText(program), L"This device has no camera controller for this function.");
         program.SendCommand(ID_SERIAL_NUMBER_GET);
         EXPECT_EQ(ControlText(SerialField(program)), L"");
         program.SendCommand(ID_REPROGRAM_USB_EEPROM);

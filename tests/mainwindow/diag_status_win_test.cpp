@@ -13,54 +13,11 @@
 #include "sim/stand_in_registry_win.h"
 #include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
+#include "tests/support/status_bar_text.h"
 
 using namespace testing_support;
 
 namespace {
-
-BOOL CALLBACK FindStatusBar(HWND child, LPARAM found)
-{
-    wchar_t className[64];
-    if (::GetClassNameW(child, className, ARRAYSIZE(className)) && !lstrcmpiW(className, STATUSCLASSNAMEW)) {
-        *reinterpret_cast<HWND*>(found) = child;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The texts of all panes of the program's status bar, fetched through
-// memory in the program's process (the control lives there).
-std::vector<std::wstring> StatusPaneTexts(const ProgramUnderTest& program)
-{
-    std::vector<std::wstring> texts;
-    HWND status = nullptr;
-    ::EnumChildWindows(program.MainWindow(), FindStatusBar, reinterpret_cast<LPARAM>(&status));
-    if (!status)
-        return texts;
-    const UniqueHandle process(
-        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, program.ProcessId()));
-    if (!process)
-        return texts;
-    constexpr SIZE_T kChars = 512;
-    void* remote = ::VirtualAllocEx(process.Get(), nullptr, kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
-    if (!remote)
-        return texts;
-    const int panes = static_cast<int>(::SendMessageW(status, SB_GETPARTS, 0, 0));
-    for (int i = 0; i < panes; ++i) {
-        const LRESULT length = ::SendMessageW(status, SB_GETTEXTLENGTHW, i, 0);
-        std::wstring text;
-        if (LOWORD(length) < kChars) {
-            ::SendMessageW(status, SB_GETTEXTW, i, reinterpret_cast<LPARAM>(remote));
-            std::vector<wchar_t> local(kChars);
-            SIZE_T read = 0;
-            if (::ReadProcessMemory(process.Get(), remote, local.data(), local.size() * sizeof(wchar_t), &read))
-                text.assign(local.data(), LOWORD(length));
-        }
-        texts.push_back(text);
-    }
-    ::VirtualFreeEx(process.Get(), remote, 0, MEM_RELEASE);
-    return texts;
-}
 
 // The two figures of a "Diag" text ("29.9 frames/s, filter 1.25 ms/frame"
 // in English): the first two numbers in it.

@@ -25,6 +25,7 @@
 #include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
 #include "tests/support/save_dialog.h"
+#include "tests/support/status_bar_text.h"
 
 namespace {
 
@@ -60,18 +61,6 @@ HWND FindDescendant(HWND root, int id, const wchar_t* className = nullptr)
     Search search{id, className, nullptr};
     ::EnumChildWindows(root, &MatchChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
-}
-
-// The text of the status bar's first pane (WM_GETTEXT of a status control
-// answers its first part, also from another process).
-std::wstring StatusText(HWND frame)
-{
-    HWND status = FindDescendant(frame, AFX_IDW_STATUS_BAR, STATUSCLASSNAMEW);
-    if (!status)
-        return L"<no status bar>";
-    wchar_t text[512] = L"";
-    ::SendMessageW(status, WM_GETTEXT, ARRAYSIZE(text), reinterpret_cast<LPARAM>(text));
-    return text;
 }
 
 // Whether the system puts `window` in the topmost band when asked with
@@ -1204,8 +1193,8 @@ TEST_F(SnapshotToFile, TheDialogOffersADatedNameInPicturesThenInTheLastFolderUse
     EXPECT_TRUE(std::regex_match(offered, dated)) << testing::PrintToString(offered);
     ASSERT_TRUE(SaveAs(dialog, L"orvel_snapshot_in_pictures.bmp"));
     EXPECT_FALSE(WaitForFile(inPictures).empty()) << "not saved in the Pictures folder";
-    EXPECT_TRUE(WaitFor([&] { return StatusText(program.MainWindow()).find(L"Snapshot saved:") == 0; }, kSettleMs))
-        << testing::PrintToString(StatusText(program.MainWindow()));
+    EXPECT_TRUE(WaitFor([&] { return StatusBarText(program).find(L"Snapshot saved:") == 0; }, kSettleMs))
+        << testing::PrintToString(StatusBarText(program));
 
     // 2. Saved in another folder: the next dialog opens there.
     program.PostCommand(ID_SNAPSHOT_FILE);
@@ -1228,9 +1217,8 @@ TEST_F(MainFrame, SnapshotToClipboardIsConfirmedInTheStatusBar)
     ASSERT_TRUE(WaitFor([&] { return program.Grayed(ID_SNAPSHOT_CLIPBOARD) == MenuFlag::Clear; }, kSettleMs));
     MouseInput(0, CentreOf(program.View()));
     program.PostCommand(ID_SNAPSHOT_CLIPBOARD);
-    EXPECT_TRUE(
-        WaitFor([&] { return StatusText(program.MainWindow()) == L"Snapshot copied to the clipboard."; }, kSettleMs))
-        << testing::PrintToString(StatusText(program.MainWindow()));
+    EXPECT_TRUE(WaitFor([&] { return StatusBarText(program) == L"Snapshot copied to the clipboard."; }, kSettleMs))
+        << testing::PrintToString(StatusBarText(program));
     EXPECT_TRUE(::IsClipboardFormatAvailable(CF_DIB));
 }
 

@@ -4,13 +4,14 @@
 
 #include <commctrl.h>
 
-#include <vector>
-
 #include "framework/unique_handle.h"
 
 namespace testing_support {
 
 namespace {
+
+constexpr UINT kReplyMs = 2000;
+constexpr SIZE_T kChars = 512;
 
 BOOL CALLBACK FindStatusBar(HWND child, LPARAM found)
 {
@@ -22,36 +23,85 @@ BOOL CALLBACK FindStatusBar(HWND child, LPARAM found)
     return TRUE;
 }
 
+HWND StatusBarOf(const ProgramUnderTest& program)
+{
+    HWND status = nullptr;
+    ::EnumChildWindows(program.MainWindow(), FindStatusBar, reinterpret_cast<LPARAM>(&status));
+    return status;
+}
+
+// A buffer in the program's memory that the status control writes a pane's
+// text into.
+class RemoteText {
+public:
+    explicit RemoteText(DWORD processId)
+        : process_(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId))
+    {
+        if (process_)
+            remote_ = ::VirtualAllocEx(process_.Get(), nullptr, kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
+    }
+    ~RemoteText()
+    {
+        if (remote_)
+            ::VirtualFreeEx(process_.Get(), remote_, 0, MEM_RELEASE);
+    }
+    RemoteText(const RemoteText&) = delete;
+    RemoteText& operator=(const RemoteText&) = delete;
+
+    bool IsOpen() const { return remote_ != nullptr; }
+
+    // Pane `pane`'s text; empty when the control does not answer.
+    std::wstring Pane(HWND status, int pane) const
+    {
+        DWORD_PTR length = 0;
+        if (!::SendMessageTimeoutW(status, SB_GETTEXTLENGTHW, pane, 0, SMTO_ABORTIFHUNG, kReplyMs, &length) ||
+            LOWORD(length) >= kChars)
+            return {};
+        DWORD_PTR ignored = 0;
+        if (!::SendMessageTimeoutW(status, SB_GETTEXTW, pane, reinterpret_cast<LPARAM>(remote_), SMTO_ABORTIFHUNG,
+                                   kReplyMs, &ignored))
+            return {};
+        std::wstring local(kChars, L'\0');
+        SIZE_T read = 0;
+        if (!::ReadProcessMemory(process_.Get(), remote_, local.data(), local.size() * sizeof(wchar_t), &read))
+            return {};
+        local.resize(LOWORD(length));
+        return local;
+    }
+
+private:
+    UniqueHandle process_;
+    void* remote_ = nullptr;
+};
+
 }  // namespace
 
 std::wstring StatusBarText(const ProgramUnderTest& program)
 {
-    HWND status = nullptr;
-    ::EnumChildWindows(program.MainWindow(), FindStatusBar, reinterpret_cast<LPARAM>(&status));
+    HWND status = StatusBarOf(program);
     if (!status)
         return L"(no status bar)";
-    const UniqueHandle process(
-        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, program.ProcessId()));
-    if (!process)
+    const RemoteText text(program.ProcessId());
+    if (!text.IsOpen())
         return L"(cannot open the program)";
-    constexpr SIZE_T kChars = 512;
-    void* remote = ::VirtualAllocEx(process.Get(), nullptr, kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
-    std::wstring text;
-    if (remote) {
-        DWORD_PTR length = 0;
-        if (::SendMessageTimeoutW(status, SB_GETTEXTLENGTHW, 0, 0, SMTO_ABORTIFHUNG, 2000, &length) &&
-            LOWORD(length) < kChars) {
-            DWORD_PTR ignored = 0;
-            ::SendMessageTimeoutW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 2000,
-                                  &ignored);
-            std::vector<wchar_t> local(kChars);
-            SIZE_T read = 0;
-            if (::ReadProcessMemory(process.Get(), remote, local.data(), local.size() * sizeof(wchar_t), &read))
-                text.assign(local.data(), LOWORD(length));
-        }
-        ::VirtualFreeEx(process.Get(), remote, 0, MEM_RELEASE);
-    }
-    return text;
+    return text.Pane(status, 0);
+}
+
+std::vector<std::wstring> StatusPaneTexts(const ProgramUnderTest& program)
+{
+    std::vector<std::wstring> texts;
+    HWND status = StatusBarOf(program);
+    if (!status)
+        return texts;
+    const RemoteText text(program.ProcessId());
+    if (!text.IsOpen())
+        return texts;
+    DWORD_PTR panes = 0;
+    if (!::SendMessageTimeoutW(status, SB_GETPARTS, 0, 0, SMTO_ABORTIFHUNG, kReplyMs, &panes))
+        return texts;
+    for (int pane = 0; pane < static_cast<int>(panes); ++pane)
+        texts.push_back(text.Pane(status, pane));
+    return texts;
 }
 
 }  // namespace testing_support
