@@ -296,6 +296,13 @@ LRESULT CControlBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return pt;
     };
     switch (message) {
+    case WM_SYSCOLORCHANGE:
+        // Common controls draw with the colours they took when created
+        // until they are told of a new scheme.
+        for (HWND child = ::GetWindow(Handle(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            ::SendMessageW(child, WM_SYSCOLORCHANGE, wParam, lParam);
+        ::InvalidateRect(Handle(), nullptr, TRUE);
+        return 0;
     case WM_COMMAND:
         // Buttons of the bar take the frame's command route.
         if (frame_ && frame_->Handle())

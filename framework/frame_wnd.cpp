@@ -196,6 +196,16 @@ LRESULT CFrameWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam != SIZE_MINIMIZED)
             RecalcLayout();
         return 0;
+    case WM_SYSCOLORCHANGE:
+        // Only top-level windows hear of a new colour scheme; every bar,
+        // docked or floating, learns of it here.
+        Default(message, wParam, lParam);
+        if (dockLayout_)
+            for (CControlBar* bar : dockLayout_->Bars())
+                if (bar->Handle())
+                    ::SendMessageW(bar->Handle(), WM_SYSCOLORCHANGE, wParam, lParam);
+        ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        return 0;
     case WM_GETMINMAXINFO:
         Default(message, wParam, lParam);
         OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));

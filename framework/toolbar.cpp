@@ -211,6 +211,7 @@ bool CToolBar::LoadBitmap(UINT id, SIZE imageSize, COLORREF transparent, int dpi
 {
     if (!toolbar_ || imageSize.cx <= 0 || imageSize.cy <= 0)
         return false;
+    loadedBitmap_ = {id, imageSize, transparent, dpi};
     UniqueGdiObj strip(
         ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (!strip)
@@ -519,6 +520,10 @@ void CToolBar::LayoutContent(const RECT& content)
 
 LRESULT CToolBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The images' dark parts follow the button-text colour (see
+    // MapDarkToButtonText): a new scheme loads them again.
+    if (message == WM_SYSCOLORCHANGE && loadedBitmap_.id)
+        LoadBitmap(loadedBitmap_.id, loadedBitmap_.imageSize, loadedBitmap_.transparent, loadedBitmap_.dpi);
     // A hidden toolbar cannot be let go of: a held button is over.
     if (message == WM_SHOWWINDOW && !wParam && lParam == 0)
         ReleaseHeld();

@@ -126,6 +126,15 @@ private:
     UniqueImageList disabledImages_;
     // The resolution the images were scaled to.
     int dpi_ = 96;
+    // What LoadBitmap was last asked for, to load the images again under a
+    // new colour scheme; id 0 before the first load.
+    struct LoadedBitmap {
+        UINT id = 0;
+        SIZE imageSize{};
+        COLORREF transparent = 0;
+        int dpi = 0;
+    };
+    LoadedBitmap loadedBitmap_;
     UINT held_ = 0;
     bool sizeValid_[2] = {false, false};
     SIZE size_[2]{};

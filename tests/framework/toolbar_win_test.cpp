@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "framework/resources.h"
 #include "framework/unique_handle.h"
@@ -137,6 +138,64 @@ TEST_F(BarsTest, DisabledColourPairButtonsKeepTheirColoursWithLessContrast)
         EXPECT_GE(disabled.strongestChroma, 60) << "the disabled image still shows it";
         EXPECT_GT(disabled.darkest, enabled.darkest + 40) << "and looks paler, so it reads as disabled";
     }
+}
+
+// System colours of this process changed for one test and put back.
+class ScopedSysColours {
+public:
+    ScopedSysColours(std::initializer_list<std::pair<int, COLORREF>> colours)
+    {
+        for (const auto& [element, colour] : colours) {
+            elements_.push_back(element);
+            saved_.push_back(::GetSysColor(element));
+            wanted_.push_back(colour);
+        }
+        applied_ = ::SetSysColors(static_cast<int>(elements_.size()), elements_.data(), wanted_.data()) != FALSE;
+    }
+    ~ScopedSysColours()
+    {
+        if (applied_)
+            ::SetSysColors(static_cast<int>(elements_.size()), elements_.data(), saved_.data());
+    }
+    ScopedSysColours(const ScopedSysColours&) = delete;
+    ScopedSysColours& operator=(const ScopedSysColours&) = delete;
+    bool Applied() const { return applied_; }
+
+private:
+    std::vector<int> elements_;
+    std::vector<COLORREF> saved_, wanted_;
+    bool applied_ = false;
+};
+
+// How many pixels of all images are dark (their black outlines and shapes).
+int DarkPixels(HIMAGELIST list)
+{
+    const COLORREF face = RGB(0xC0, 0x20, 0xC0);
+    int dark = 0;
+    for (int image = 0; image < ::ImageList_GetImageCount(list); ++image)
+        for (int y = 0; y < 31; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const COLORREF c = DrawnPixel(list, image, face, x, y);
+                if (c != face && (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100 < 0x40)
+                    ++dark;
+            }
+    return dark;
+}
+
+TEST_F(BarsTest, ANewColourSchemeWhileTheProgramRunsMapsTheImagesAgain)
+{
+    CToolBar bar;
+    MakeProgramToolBar(bar, 230, ID_TEST_TOOLBAR_A);
+    const int before = DarkPixels(bar.ImageList());
+    ASSERT_GT(before, 0) << "the images have black outlines under the usual scheme";
+    // The user turns on a scheme with black faces and white text (as
+    // Windows' own high-contrast shortcut does); the system tells the
+    // top-level windows.
+    const ScopedSysColours scheme{{COLOR_BTNFACE, RGB(0, 0, 0)}, {COLOR_BTNTEXT, RGB(255, 255, 255)}};
+    ASSERT_TRUE(scheme.Applied());
+    ::SendMessageW(frame.Handle(), WM_SYSCOLORCHANGE, 0, 0);
+    const int after = DarkPixels(bar.ImageList());
+    EXPECT_LT(after * 5, before) << after << " of " << before << " dark pixels left to vanish into the black face";
 }
 
 TEST_P(ProgramToolbarTest, AtAHigherResolutionTheImagesGrowAndStaySharp)
