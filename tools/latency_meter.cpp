@@ -8,10 +8,13 @@
 // the screen (the pacing) and the time of one screen read, which bounds
 // the figures' resolution.
 //
-//   latency-meter [--frames=N] [--title=TEXT] [--rotation=R] [--timeout=S]
+//   latency-meter [--frames=N] [--title=TEXT] [--area=L,T,R,B] [--rotation=R] [--timeout=S]
 //
 //   --frames    new frames to measure (default 300)
 //   --title     the main window's title (default "Orvel Studio")
+//   --area      the screen rectangle the picture fills, instead of the
+//               view's client area: for the renderers that draw into the
+//               camera area of split screen, outside the program's window
 //   --rotation  the turn of the shown picture (0..3); by default the first
 //               stamp found in any of the four tells
 //   --timeout   seconds to give up after (default 60)
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -41,7 +45,18 @@ struct Options {
     std::wstring title = L"Orvel Studio";
     int rotation = -1;
     int timeoutSeconds = 60;
+    std::optional<RECT> area;
 };
+
+// "L,T,R,B" as a rectangle with some area.
+std::optional<RECT> ParseArea(const wchar_t* text)
+{
+    RECT r{};
+    if (std::swscanf(text, L"%ld,%ld,%ld,%ld", &r.left, &r.top, &r.right, &r.bottom) != 4 || r.right <= r.left ||
+        r.bottom <= r.top)
+        return std::nullopt;
+    return r;
+}
 
 bool ParseOptions(int argc, wchar_t** argv, Options& options)
 {
@@ -59,7 +74,10 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options)
             options.rotation = _wtoi(v) & 3;
         else if (const wchar_t* v = value(L"--timeout="))
             options.timeoutSeconds = std::max(1, _wtoi(v));
-        else
+        else if (const wchar_t* v = value(L"--area=")) {
+            if (!(options.area = ParseArea(v)))
+                return false;
+        } else
             return false;
     }
     return true;
@@ -184,10 +202,26 @@ double Percentile(std::vector<double> values, double fraction)
     return values[index];
 }
 
+// The standard deviation: the spread of the values.
+double Spread(const std::vector<double>& values)
+{
+    if (values.size() < 2)
+        return 0;
+    double mean = 0;
+    for (const double v : values)
+        mean += v;
+    mean /= static_cast<double>(values.size());
+    double squares = 0;
+    for (const double v : values)
+        squares += (v - mean) * (v - mean);
+    return std::sqrt(squares / static_cast<double>(values.size() - 1));
+}
+
 void PrintDistribution(const char* what, const std::vector<double>& values)
 {
-    std::printf("%-22s median %7.1f  p95 %7.1f  max %7.1f ms\n", what, Percentile(values, 0.5),
-                Percentile(values, 0.95), values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()));
+    std::printf("%-22s median %7.1f  p95 %7.1f  max %7.1f  sd %6.1f ms\n", what, Percentile(values, 0.5),
+                Percentile(values, 0.95), values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()),
+                Spread(values));
 }
 
 }  // namespace
@@ -196,15 +230,16 @@ int wmain(int argc, wchar_t** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: latency-meter [--frames=N] [--title=TEXT] [--rotation=R] [--timeout=S]\n");
+        std::fprintf(
+            stderr, "usage: latency-meter [--frames=N] [--title=TEXT] [--area=L,T,R,B] [--rotation=R] [--timeout=S]\n");
         return 2;
     }
     // Reads as fast as it can, beside the program and its streaming threads.
     ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
 
     const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(options.timeoutSeconds) * 1000;
-    std::optional<RECT> area;
-    while (!(area = VideoArea(options.title)) && ::GetTickCount64() < deadline)
+    std::optional<RECT> area = options.area;
+    while (!area && !(area = VideoArea(options.title)) && ::GetTickCount64() < deadline)
         ::Sleep(100);
     if (!area) {
         std::fprintf(stderr, "latency-meter: no window titled as asked\n");
@@ -220,7 +255,7 @@ int wmain(int argc, wchar_t** argv)
     std::vector<double> intervals;
     std::vector<double> reads;
     int rotation = options.rotation;  // -1 until a stamp is found
-    int lastStamp = -1;  // the last new stamp, -1 before the first
+    int lastStamp = -1;               // the last new stamp, -1 before the first
     uint16_t lastSeenAt = 0;
     long undecoded = 0;
     long readCount = 0;
@@ -266,6 +301,12 @@ int wmain(int argc, wchar_t** argv)
     }
     if (latencies.empty()) {
         std::fprintf(stderr, "latency-meter: no stamp found (%ld screen reads)\n", readCount);
+        // A turn that was given may not be the one shown: say which is.
+        for (int r = 0; r < 4 && options.rotation >= 0; ++r) {
+            if (r != options.rotation && reader.Read() && reader.Stamp(r))
+                std::fprintf(stderr, "latency-meter: the picture shows with rotation %d, not %d\n", r,
+                             options.rotation);
+        }
         return 1;
     }
     std::printf("frames %zu, rotation %d, area %ldx%ld, screen reads %ld (%ld without a stamp)\n", latencies.size(),
