@@ -14,6 +14,7 @@
 
 #include "framework/unique_handle.h"
 #include "resources/resource.h"
+#include "sim/demo_picture.h"
 #include "sim/stand_in_config.h"
 #include "sim/stand_in_registry_win.h"
 #include "sim/vantor_stand_in_registry_win.h"
@@ -22,6 +23,7 @@
 #include "tests/support/demo_camera_trace.h"
 #include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
+#include "tests/support/scene_finder.h"
 
 namespace {
 
@@ -166,6 +168,62 @@ TEST_F(SplitProgram, CameraLeftSendsTheLeftHalfWithTheGapAndThePictureTakesThatH
     const RECT magnifierHalf = {half + 1, 480, ScreenWidth(), ScreenHeight()};
     EXPECT_TRUE(AllBlack(CaptureScreen(gap))) << "the gap stays black";
     EXPECT_TRUE(AllBlack(CaptureScreen(magnifierHalf))) << "nothing is drawn on the magnifier's half";
+}
+
+// Where a rectangle of the camera's frame lands when the whole frame is
+// stretched over an area of width x height.
+PixelBox Stretched(const DemoRect& r, int frameWidth, int frameHeight, int width, int height)
+{
+    const auto x = [&](int frameX) { return frameX * width / frameWidth; };
+    const auto y = [&](int frameY) { return frameY * height / frameHeight; };
+    return {x(r.left), y(r.top), x(r.right), y(r.bottom)};
+}
+
+TEST_F(SplitProgram, TheCameraHalfShowsTheDemoCamerasPageAndPhotographWhereTheSceneHasThem)
+{
+    StartProgram(true);
+    const StandInRecords records = orvel::sim::ReadStandInRecords(kDemoCamera);
+    ASSERT_FALSE(records.formats.empty()) << "the graph set the capture format";
+    const int frameWidth = records.formats.back().width, frameHeight = records.formats.back().height;
+    MoveFrameTo(ScreenWidth() / 2 + 40, 40, 500, 400);
+    // Stretched, the whole frame fills the camera window.
+    program.SendCommand(ID_ASPECT_STRETCH);
+    program.SendCommand(ID_SPLIT_LEFT);
+    ASSERT_TRUE(program.MessageBoxes().empty()) << "the magnifier took the split";
+
+    // The camera window: the left half less the gap.
+    const RECT camera = {0, 0, ScreenWidth() / 2 - static_cast<int>(kGap), ScreenHeight()};
+    const int width = camera.right - camera.left, height = camera.bottom - camera.top;
+    const DemoSceneLayout scene = LayoutDemoScene(frameWidth, frameHeight);
+    const PixelBox page = Stretched(scene.page, frameWidth, frameHeight, width, height);
+    const PixelBox photo = Stretched(scene.photo, frameWidth, frameHeight, width, height);
+    // The frame is scaled by GDI and the page's edges are soft.
+    const int tolerance = 4 + width / 100;
+
+    Capture capture;
+    std::optional<PixelBox> found;
+    std::optional<PixelSpot> sky;
+    const bool seen = WaitFor(
+        [&] {
+            capture = CaptureScreen(camera);
+            found = FindPage(capture);
+            sky = FindSky(capture);
+            if (found && EdgesWithin(*found, page, tolerance) && sky)
+                return true;
+            ::Sleep(200);
+            return false;
+        },
+        15000);
+    if (!seen)
+        capture.SaveBmp(BesideTestExecutable(L"split_renderless_picture.bmp"));
+    ASSERT_TRUE(found.has_value()) << "the printed page shows in natural colours in the camera half";
+    EXPECT_TRUE(EdgesWithin(*found, page, tolerance)) << "the page is at " << *found << ", belongs at " << page;
+    ASSERT_TRUE(sky.has_value()) << "the photograph's sky shows blue";
+    // The sky is the upper half of the photograph, right of the page.
+    EXPECT_GE(sky->x, photo.left - tolerance);
+    EXPECT_LE(sky->x, photo.right + tolerance);
+    EXPECT_GE(sky->y, photo.top - tolerance);
+    EXPECT_LE(sky->y, photo.top + photo.Height() / 2 + tolerance);
 }
 
 TEST_F(SplitProgram, NoSplitscreenClearsTheViewportAndLeftToRightOnlyMovesIt)
