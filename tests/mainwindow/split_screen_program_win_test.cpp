@@ -20,6 +20,7 @@
 #include "sim/vantor_stand_in_registry_win.h"
 #include "sim/vantor_stand_in_win.h"
 #include "tests/bridge/vantor_stand_in_process_win.h"
+#include "tests/mainwindow/xp_program_copy_win.h"
 #include "tests/support/demo_camera_trace.h"
 #include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
@@ -325,11 +326,6 @@ TEST_F(SplitProgram, WithACameraTheSplitCommandsAreEnabledAndNoSplitIsChecked)
 
 namespace {
 
-// A copy of the program that Wine runs as Windows XP, where split screen
-// draws with the windowless VMR-9 into the clipping window.
-constexpr wchar_t kXpCopy[] = L"OrvelStudioXp.exe";
-constexpr wchar_t kXpAppDefaults[] = L"Software\\Wine\\AppDefaults\\OrvelStudioXp.exe";
-
 // The frame's views: children with the view's control id.
 int ViewCount(HWND frame)
 {
@@ -344,15 +340,9 @@ class SplitRestart : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        copy_ = BesideTestExecutable(kXpCopy);
-        ASSERT_TRUE(::CopyFileW(BesideTestExecutable(kProgramFile).c_str(), copy_.c_str(), FALSE));
-        UniqueRegKey key;
-        ASSERT_EQ(
-            ::RegCreateKeyExW(HKEY_CURRENT_USER, kXpAppDefaults, 0, nullptr, 0, KEY_WRITE, nullptr, key.Put(), nullptr),
-            ERROR_SUCCESS);
-        static constexpr wchar_t kXp[] = L"winxp";
-        ASSERT_EQ(::RegSetValueExW(key.Get(), L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(kXp), sizeof(kXp)),
-                  ERROR_SUCCESS);
+        // On Windows XP split screen draws with the windowless VMR-9 into
+        // the clipping window.
+        ASSERT_TRUE(copy_.Make());
         ASSERT_HRESULT_SUCCEEDED(orvel::sim::WriteStandInConfigs({DefaultDemoStandIn(), HdStandIn()}));
         ASSERT_HRESULT_SUCCEEDED(orvel::sim::RegisterStandInDevices());
         DeleteSettings();
@@ -366,22 +356,21 @@ protected:
         if (program)
             program->Close();
         standIn.Stop();
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, kXpAppDefaults);
-        ::DeleteFileW(copy_.c_str());
+        copy_.Remove();
         // Back to what a new user has: the demo camera alone.
         EXPECT_HRESULT_SUCCEEDED(orvel::sim::WriteStandInConfigs(DefaultStandInConfigs()));
         EXPECT_HRESULT_SUCCEEDED(orvel::sim::RegisterStandInDevices());
         DeleteSettings();
     }
 
-    std::wstring copy_;
+    mainwindow_test::XpProgramCopy copy_;
     VantorStandInProcess standIn{L"VANTORCTRLWINDOW"};
     std::optional<ProgramUnderTest> program;
 };
 
 TEST_F(SplitRestart, ASecondPositionWithTheHdSourceOnWindowsXpBringsTheFrameUpAgainWithOneView)
 {
-    program.emplace(copy_);
+    program.emplace(copy_.Path());
     ASSERT_TRUE(program->Start());
     const HWND frame = program->WaitForMainWindow();
     ASSERT_NE(frame, nullptr);
