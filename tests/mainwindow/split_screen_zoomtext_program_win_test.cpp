@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/unique_handle.h"
 #include "resources/resource.h"
 #include "sim/stand_in_registry_win.h"
 #include "sim/vantor_stand_in_registry_win.h"
@@ -22,6 +23,7 @@
 #include "tests/support/demo_camera_trace.h"
 #include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
+#include "tests/support/scene_finder.h"
 
 namespace {
 
@@ -35,6 +37,50 @@ constexpr uint32_t kSplitRequest = 1033;
 constexpr uint32_t kOlderSplitRequest = 1023;
 constexpr uint32_t kCameraLeft = 3;
 constexpr uint32_t kViewportMessage = 1052;
+
+// ZoomText's render announcements: begin (process id, thread id, result)
+// and end (process id, 0, result).
+constexpr uint32_t kBeginRender = 1025;
+constexpr uint32_t kEndRender = 1026;
+
+// The threads the begin-render announcements named, oldest first, other
+// than `except`.
+std::vector<uint32_t> AnnouncedThreads(const ZoomTextStandInRecords& records, DWORD except)
+{
+    std::vector<uint32_t> threads;
+    for (const ZoomTextCommandRecord& command : records.CommandsOf(kBeginRender))
+        if (command.block.size() >= 2 && command.block[1] != except)
+            threads.push_back(command.block[1]);
+    return threads;
+}
+
+int ScreenWidth()
+{
+    return ::GetSystemMetrics(SM_CXSCREEN);
+}
+int ScreenHeight()
+{
+    return ::GetSystemMetrics(SM_CYSCREEN);
+}
+
+bool AllOf(const Capture& capture, uint32_t colour)
+{
+    return !capture.pixels.empty() &&
+           std::all_of(capture.pixels.begin(), capture.pixels.end(), [&](uint32_t p) { return p == colour; });
+}
+
+void PaintScreen(const RECT& area, COLORREF colour)
+{
+    const WindowDc screen(nullptr);
+    const UniqueBrush brush(::CreateSolidBrush(colour));
+    ::FillRect(screen.Get(), &area, brush.Get());
+}
+
+// Lets the camera's frames come for a while (it sends 30 a second).
+void LetFramesCome()
+{
+    WaitFor([] { return false; }, 1500);
+}
 
 bool AnyViewport(const VantorStandInRecords& records)
 {
@@ -130,6 +176,79 @@ TEST_F(SplitWithBothMagnifiers, ZoomTextFrom904OnWhileMagnifyingTakesTheSplitEls
         }
         EndRow();
     }
+}
+
+// ZoomText 9.12 on this (later than XP) Windows: the renderless presenter
+// draws on the screen itself. ZoomText's default answer for camera left is
+// the left half with a gap of 12 pixels, which lies in the camera area
+// beside the camera window.
+class RenderlessSplitWithZoomText : public SplitWithBothMagnifiers {
+protected:
+    void SetUp() override
+    {
+        SplitWithBothMagnifiers::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartRow(L"--version 090C0000", false));
+        uiThread = ::GetWindowThreadProcessId(program->MainWindow(), nullptr);
+        ::SetWindowPos(program->MainWindow(), nullptr, ScreenWidth() / 2 + 40, 40, 500, 400,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        program->SendCommand(ID_ASPECT_STRETCH);
+        program->SendCommand(ID_SPLIT_LEFT);
+        ASSERT_FALSE(zoomText->Records().CommandsOf(kSplitRequest).empty()) << "ZoomText took the split";
+        ASSERT_TRUE(WaitFor([&] { return FindPage(CaptureScreen(camera)).has_value(); }, 15000))
+            << "the presenter draws the picture";
+    }
+
+    const int half = ScreenWidth() / 2;
+    const RECT camera = {0, 0, half - kGap, ScreenHeight()};
+    // Inside the gap, off its edges.
+    const RECT gap = {half - kGap + 2, 10, half - 2, ScreenHeight() - 10};
+    static constexpr int kGap = 12;
+    DWORD uiThread = 0;
+};
+
+TEST_F(RenderlessSplitWithZoomText, AClearRequestBlackensTheCameraAreaOnOneFrameOnly)
+{
+    constexpr uint32_t kWhite = 0x00FFFFFF, kBlack = 0;
+    // Frames without a request leave the camera area as it is.
+    PaintScreen(gap, RGB(255, 255, 255));
+    LetFramesCome();
+    EXPECT_TRUE(AllOf(CaptureScreen(gap), kWhite)) << "the area is cleared with no request";
+
+    // A new geometry asks for the area to be cleared: the next frame does.
+    program->SendCommand(ID_ASPECT_ZOOM);
+    EXPECT_TRUE(WaitFor([&] { return AllOf(CaptureScreen(gap), kBlack); }, 10000)) << "the request is honoured";
+    PaintScreen(gap, RGB(255, 255, 255));
+    LetFramesCome();
+    EXPECT_TRUE(AllOf(CaptureScreen(gap), kWhite)) << "the request is honoured more than once";
+}
+
+TEST_F(RenderlessSplitWithZoomText, ThePresenterAnnouncesItsThreadOnceAndAgainAfterTheEndOfRendering)
+{
+    std::vector<uint32_t> announced;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            announced = AnnouncedThreads(zoomText->Records(), uiThread);
+            return !announced.empty();
+        },
+        10000))
+        << "the presenter's thread was announced";
+    LetFramesCome();
+    EXPECT_EQ(AnnouncedThreads(zoomText->Records(), uiThread), announced) << "announced once, not per frame";
+    // A quarter turn reconnects the filter: the video is opened anew,
+    // rendering ends, and the next frame announces the thread again.
+    const size_t endsBefore = zoomText->Records().CommandsOf(kEndRender).size();
+    program->SendCommand(ID_ROTATION_RIGHT);
+    EXPECT_GT(zoomText->Records().CommandsOf(kEndRender).size(), endsBefore) << "the end of rendering was told";
+    std::vector<uint32_t> again;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            again = AnnouncedThreads(zoomText->Records(), uiThread);
+            return again.size() > announced.size();
+        },
+        10000))
+        << "the thread is announced again";
+    LetFramesCome();
+    EXPECT_EQ(AnnouncedThreads(zoomText->Records(), uiThread), again) << "and again only once";
 }
 
 }  // namespace
