@@ -108,8 +108,9 @@ protected:
         ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
         ASSERT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords(kDemoCamera));
         ASSERT_EQ(S_OK, orvel::sim::ResetVantorStandInRecords());
-        if (magnifier)
+        if (magnifier) {
             ASSERT_TRUE(standIn.Start());
+        }
         ASSERT_TRUE(program.Start());
         ASSERT_NE(program.WaitForMainWindow(), nullptr);
         ASSERT_TRUE(program.MessageBoxes().empty()) << "the demo camera opens";
@@ -225,6 +226,40 @@ TEST_F(SplitProgram, TheCameraHalfShowsTheDemoCamerasPageAndPhotographWhereTheSc
     EXPECT_LE(sky->x, photo.right + tolerance);
     EXPECT_GE(sky->y, photo.top - tolerance);
     EXPECT_LE(sky->y, photo.top + photo.Height() / 2 + tolerance);
+}
+
+TEST_F(SplitProgram, AnImagePresetLoadThatRebuildsNothingPutsTheSplitInPlaceAndThePictureFollows)
+{
+    StartProgram(true);
+    const StandInRecords records = orvel::sim::ReadStandInRecords(kDemoCamera);
+    ASSERT_FALSE(records.formats.empty()) << "the graph set the capture format";
+    const int frameWidth = records.formats.back().width, frameHeight = records.formats.back().height;
+    MoveFrameTo(ScreenWidth() / 2 + 40, 40, 500, 400);
+    // Preset 2 stretches the picture; the split starts zoomed.
+    program.SendCommand(ID_ASPECT_STRETCH);
+    program.SendCommand(ID_VIDEOSETTINGS_SAVE_2);
+    ASSERT_TRUE(program.MessageBoxes().empty()) << "the preset was saved";
+    program.SendCommand(ID_ASPECT_ZOOM);
+    program.SendCommand(ID_SPLIT_LEFT);
+    const size_t seen = standIn.WaitForMessages(standIn.Records().messages.size()).messages.size();
+    ASSERT_TRUE(Contains(standIn.Records().messages, ViewportOf(ID_SPLIT_LEFT)));
+
+    program.SendCommand(ID_VIDEOSETTINGS_LOAD_2);
+    EXPECT_TRUE(program.MessageBoxes().empty());
+    EXPECT_TRUE(Contains(After(standIn.WaitForMessages(seen + 1), seen), ViewportOf(ID_SPLIT_LEFT)))
+        << "the camera half is sent again with the preset's picture";
+    const RECT camera = {0, 0, ScreenWidth() / 2 - static_cast<int>(kGap), ScreenHeight()};
+    const int width = camera.right - camera.left, height = camera.bottom - camera.top;
+    const PixelBox page =
+        Stretched(LayoutDemoScene(frameWidth, frameHeight).page, frameWidth, frameHeight, width, height);
+    std::optional<PixelBox> found;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            found = FindPage(CaptureScreen(camera));
+            return found && EdgesWithin(*found, page, 4 + width / 100);
+        },
+        15000))
+        << "the page stretched over the camera window, at " << (found ? *found : PixelBox{}) << ", belongs at " << page;
 }
 
 TEST_F(SplitProgram, NoSplitscreenClearsTheViewportAndLeftToRightOnlyMovesIt)
