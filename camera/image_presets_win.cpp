@@ -136,7 +136,10 @@ void ImagePresets::LoadImagePreset(int index)
     IgnoreResult(video_.SetContrastWidth(preset.contrastWidth));
     ApplyConverterSettings(registers, preset);
 
-    session_.ReEvaluate();
+    // With nothing to rebuild, the split is put in place around the
+    // preset's picture here (a build does it itself).
+    if (session_.ReEvaluate() == RebuildMode::None)
+        session_.ApplySplitLayout(false);
     controls_.RefreshSliders();
 }
 

@@ -1,5 +1,8 @@
 #include "video/allocator_presenter_win.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "framework/unique_handle.h"
 #include "magnifier/render_notice_win.h"
 #include "video/video_graph_win.h"
@@ -10,6 +13,21 @@ namespace {
 HMONITOR PrimaryMonitor(IDirect3D9* d3d)
 {
     return d3d ? d3d->GetAdapterMonitor(D3DADAPTER_DEFAULT) : nullptr;
+}
+
+// The surface formats whose device context GDI can read.
+bool GdiReadsFormat(D3DFORMAT format)
+{
+    return format == D3DFMT_X8R8G8B8 || format == D3DFMT_R8G8B8 || format == D3DFMT_R5G6B5 || format == D3DFMT_X1R5G5B5;
+}
+
+// Frames of the request are read by GDI straight from their surfaces: an
+// RGB format GDI knows, in surfaces the renderer only writes through locks
+// (a render target of the mixer is drawn by Direct3D and cannot be in
+// system memory).
+bool GdiReadsFramesOf(const VMR9AllocationInfo& info)
+{
+    return GdiReadsFormat(info.Format) && !(info.dwFlags & VMR9AllocFlag_3DRenderTarget);
 }
 
 }  // namespace
@@ -62,6 +80,26 @@ void CAllocator::ReleaseSurfaces()
     std::lock_guard<std::mutex> lock(surfacesLock_);
     for (auto& surface : surfaces_)
         surface.Reset();
+    rgbTarget_.Reset();
+    rgbCopy_.Reset();
+}
+
+// Called with surfacesLock_ held.
+HRESULT CAllocator::CreateConversionSurfaces(UINT width, UINT height)
+{
+    // StretchRect converts YUV into RGB only into a render target in the
+    // default pool; GetRenderTargetData then copies it into a system-memory
+    // surface of the same size and format, which gives a device context.
+    HRESULT hr = device_->CreateRenderTarget(width, height, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE,
+                                             rgbTarget_.ReleaseAndGetAddressOf(), nullptr);
+    if (SUCCEEDED(hr))
+        hr = device_->CreateOffscreenPlainSurface(width, height, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                  rgbCopy_.ReleaseAndGetAddressOf(), nullptr);
+    if (FAILED(hr)) {
+        rgbTarget_.Reset();
+        rgbCopy_.Reset();
+    }
+    return hr;
 }
 
 //---------------------------------------------------------------------------
@@ -86,20 +124,34 @@ HRESULT CAllocator::InitializeDevice(DWORD_PTR /*userId*/, VMR9AllocationInfo* i
     ReleaseSurfaces();
     std::lock_guard<std::mutex> lock(surfacesLock_);
     surfaces_.assign(*buffers, nullptr);
-    // System memory surfaces in X8R8G8B8 can always give a GDI device
-    // context, whatever the renderer asked for.
-    info->Pool = D3DPOOL_SYSTEMMEM;
-    info->Format = D3DFMT_X8R8G8B8;
     videoWidth_ = info->dwWidth;
     videoHeight_ = info->dwHeight;
     if (surfaces_.empty())
         return E_INVALIDARG;
+    // The format stays the renderer's: it copies the upstream filter's
+    // bytes into the surfaces as they come, so a surface of another format
+    // would hold a garbled picture.
+    const bool direct = GdiReadsFramesOf(*info);
+    if (direct) {
+        // System memory: GetDC works there for every format GDI reads.
+        info->Pool = D3DPOOL_SYSTEMMEM;
+    } else {
+        // Turned into RGB by StretchRect, which reads only the default pool
+        // and converts only what the device can convert.
+        info->Pool = D3DPOOL_DEFAULT;
+        if (const HRESULT convertible =
+                d3d_->CheckDeviceFormatConversion(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, info->Format, D3DFMT_X8R8G8B8);
+            FAILED(convertible))
+            return convertible;
+    }
     // The renderer fills an array of plain pointers, each with one
     // reference, which the entries then own.
     std::vector<IDirect3DSurface9*> allocated(surfaces_.size(), nullptr);
-    const HRESULT hr = notify_->AllocateSurfaceHelper(info, buffers, allocated.data());
+    HRESULT hr = notify_->AllocateSurfaceHelper(info, buffers, allocated.data());
     for (size_t i = 0; i < allocated.size(); ++i)
         surfaces_[i].Attach(allocated[i]);
+    if (SUCCEEDED(hr) && !direct)
+        hr = CreateConversionSurfaces(info->dwWidth, info->dwHeight);
     return hr;
 }
 
@@ -171,8 +223,12 @@ HRESULT CAllocator::DrawFrame(VMR9PresentationInfo* info)
         renderStarted_ = true;
     }
 
+    Microsoft::WRL::ComPtr<IDirect3DSurface9> readable;
+    HRESULT hr = ReadableFrame(info->lpSurf, &readable);
+    if (FAILED(hr))
+        return hr;
     HDC surfaceDc = nullptr;
-    const HRESULT hr = info->lpSurf->GetDC(&surfaceDc);
+    hr = readable->GetDC(&surfaceDc);
     if (FAILED(hr))
         return hr;
     if (const WindowDc screen(nullptr); screen) {
@@ -193,7 +249,41 @@ HRESULT CAllocator::DrawFrame(VMR9PresentationInfo* info)
                      geometry.destRect.Height(), surfaceDc, geometry.sourceRect.left, geometry.sourceRect.top,
                      geometry.sourceRect.Width(), geometry.sourceRect.Height(), SRCCOPY);
     }
-    info->lpSurf->ReleaseDC(surfaceDc);
+    readable->ReleaseDC(surfaceDc);
+    return S_OK;
+}
+
+HRESULT CAllocator::ReadableFrame(IDirect3DSurface9* frame, Microsoft::WRL::ComPtr<IDirect3DSurface9>* readable)
+{
+    D3DSURFACE_DESC description{};
+    HRESULT hr = frame->GetDesc(&description);
+    if (FAILED(hr))
+        return hr;
+    if (description.Pool == D3DPOOL_SYSTEMMEM && GdiReadsFormat(description.Format)) {
+        *readable = frame;
+        return S_OK;
+    }
+    Microsoft::WRL::ComPtr<IDirect3DSurface9> target, copy;
+    {
+        std::lock_guard<std::mutex> lock(surfacesLock_);
+        target = rgbTarget_;
+        copy = rgbCopy_;
+    }
+    if (!target || !copy || !device_)
+        return E_FAIL;
+    // Only the allocation's size: a surface may be larger than the picture.
+    D3DSURFACE_DESC targetDescription{};
+    hr = target->GetDesc(&targetDescription);
+    if (FAILED(hr))
+        return hr;
+    const RECT picture = {0, 0, static_cast<LONG>(std::min(description.Width, targetDescription.Width)),
+                          static_cast<LONG>(std::min(description.Height, targetDescription.Height))};
+    hr = device_->StretchRect(frame, &picture, target.Get(), &picture, D3DTEXF_NONE);
+    if (SUCCEEDED(hr))
+        hr = device_->GetRenderTargetData(target.Get(), copy.Get());
+    if (FAILED(hr))
+        return hr;
+    *readable = std::move(copy);
     return S_OK;
 }
 

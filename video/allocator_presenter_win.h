@@ -1,8 +1,11 @@
 // CAllocator: our allocator-presenter for the renderless VMR-9. The
-// renderer decodes into system-memory surfaces that we allocate through it;
-// every finished frame is stretched with GDI straight onto the screen, into
-// the camera window's place, so that a screen magnifier sharing the screen
-// sees the camera picture as part of the desktop.
+// renderer decodes into surfaces of the format it asks for, which we
+// allocate through it; every finished frame is stretched with GDI straight
+// onto the screen, into the camera window's place, so that a screen
+// magnifier sharing the screen sees the camera picture as part of the
+// desktop. A frame GDI cannot read as it is (packed YUV from the camera or
+// our filter, or a render target of the mixer) is first turned into RGB by
+// Direct3D.
 #pragma once
 
 #include <windows.h>
@@ -52,6 +55,10 @@ public:
 
 private:
     HRESULT CreateDevice();
+    HRESULT CreateConversionSurfaces(UINT width, UINT height);
+    // The surface to take GDI's device context from for `frame`: the frame
+    // itself when GDI reads it, else its copy turned into RGB.
+    HRESULT ReadableFrame(IDirect3DSurface9* frame, Microsoft::WRL::ComPtr<IDirect3DSurface9>* readable);
     HRESULT DrawFrame(VMR9PresentationInfo* info);
     void ReleaseSurfaces();
 
@@ -68,6 +75,12 @@ private:
     // streaming thread.
     std::mutex surfacesLock_;
     std::vector<Microsoft::WRL::ComPtr<IDirect3DSurface9>> surfaces_;  // entries may be empty
+    // For frames GDI cannot read: an X8R8G8B8 render target that
+    // StretchRect converts each frame into, and its copy in system memory,
+    // which hands out the device context. Both of the allocation's size,
+    // made with it and released with the surfaces.
+    Microsoft::WRL::ComPtr<IDirect3DSurface9> rgbTarget_;
+    Microsoft::WRL::ComPtr<IDirect3DSurface9> rgbCopy_;
     Microsoft::WRL::ComPtr<IDirect3DSurface9> renderTarget_;
     // The magnifier that was told about the drawing thread.
     MagnifierKind announcedTo_ = MagnifierKind::None;

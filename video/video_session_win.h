@@ -87,6 +87,13 @@ public:
     // Decides the wanted set-up for the current situation and rebuilds what
     // it needs; a failure is reported. Returns what was rebuilt.
     RebuildMode ReEvaluate();
+    // Puts the split position in place through the host; for a change whose
+    // re-evaluation rebuilt nothing (a build puts it in place itself).
+    void ApplySplitLayout(bool force)
+    {
+        if (host_)
+            host_->ApplySplitLayout(force);
+    }
     // ZoomText found anew, then the wanted set-up for the situation: how
     // much has to be rebuilt for it (nothing is rebuilt here).
     RebuildMode ChooseWanted();

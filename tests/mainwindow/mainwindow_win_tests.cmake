@@ -44,13 +44,26 @@ add_dependencies(mainwindow_diag_status_win_tests OrvelStudio)
 # stand-in's control window is looked for on the whole desktop, and the
 # picture is drawn on the screen itself: nothing else runs meanwhile.
 orvel_add_gtest(mainwindow_split_screen_win_tests
-  SOURCES split_screen_program_win_test.cpp
+  SOURCES split_screen_program_win_test.cpp xp_program_copy_win.cpp
           ${PROJECT_SOURCE_DIR}/tests/bridge/vantor_stand_in_process_win.cpp
   LIBS orvel_program_driver orvel_stand_in_registry orvel_vantor_stand_in_registry user32 advapi32
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
              RUN_SERIAL TRUE
              FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
 add_dependencies(mainwindow_split_screen_win_tests OrvelStudio vantor-stand-in cctvbridge)
+
+# Split screen with the ZoomText and the Vantor stand-ins running together.
+orvel_add_gtest(mainwindow_split_screen_zoomtext_win_tests
+  SOURCES split_screen_zoomtext_program_win_test.cpp xp_program_copy_win.cpp
+          ${PROJECT_SOURCE_DIR}/tests/bridge/vantor_stand_in_process_win.cpp
+          ${PROJECT_SOURCE_DIR}/tests/magnifier/zoomtext_stand_in_process_win.cpp
+  LIBS orvel_program_driver orvel_stand_in_registry orvel_vantor_stand_in_registry
+       orvel_zoomtext_stand_in_registry user32 advapi32
+  PROPERTIES ${ORVEL_PROGRAM_LOCK}
+             RUN_SERIAL TRUE
+             FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
+add_dependencies(mainwindow_split_screen_zoomtext_win_tests OrvelStudio vantor-stand-in cctvbridge
+                 zoomtext-stand-in)
 
 # The toolbars under a high-contrast colour scheme (the user's colours in the
 # prefix's registry, put back afterwards).

@@ -14,14 +14,17 @@
 
 #include "framework/unique_handle.h"
 #include "resources/resource.h"
+#include "sim/demo_picture.h"
 #include "sim/stand_in_config.h"
 #include "sim/stand_in_registry_win.h"
 #include "sim/vantor_stand_in_registry_win.h"
 #include "sim/vantor_stand_in_win.h"
 #include "tests/bridge/vantor_stand_in_process_win.h"
+#include "tests/mainwindow/xp_program_copy_win.h"
 #include "tests/support/demo_camera_trace.h"
 #include "tests/support/program_constants.h"
 #include "tests/support/program_driver.h"
+#include "tests/support/scene_finder.h"
 
 namespace {
 
@@ -105,8 +108,9 @@ protected:
         ASSERT_TRUE(WriteDword(L"", L"Version", kThisVersion));
         ASSERT_HRESULT_SUCCEEDED(orvel::sim::ResetStandInRecords(kDemoCamera));
         ASSERT_EQ(S_OK, orvel::sim::ResetVantorStandInRecords());
-        if (magnifier)
+        if (magnifier) {
             ASSERT_TRUE(standIn.Start());
+        }
         ASSERT_TRUE(program.Start());
         ASSERT_NE(program.WaitForMainWindow(), nullptr);
         ASSERT_TRUE(program.MessageBoxes().empty()) << "the demo camera opens";
@@ -166,6 +170,96 @@ TEST_F(SplitProgram, CameraLeftSendsTheLeftHalfWithTheGapAndThePictureTakesThatH
     const RECT magnifierHalf = {half + 1, 480, ScreenWidth(), ScreenHeight()};
     EXPECT_TRUE(AllBlack(CaptureScreen(gap))) << "the gap stays black";
     EXPECT_TRUE(AllBlack(CaptureScreen(magnifierHalf))) << "nothing is drawn on the magnifier's half";
+}
+
+// Where a rectangle of the camera's frame lands when the whole frame is
+// stretched over an area of width x height.
+PixelBox Stretched(const DemoRect& r, int frameWidth, int frameHeight, int width, int height)
+{
+    const auto x = [&](int frameX) { return frameX * width / frameWidth; };
+    const auto y = [&](int frameY) { return frameY * height / frameHeight; };
+    return {x(r.left), y(r.top), x(r.right), y(r.bottom)};
+}
+
+TEST_F(SplitProgram, TheCameraHalfShowsTheDemoCamerasPageAndPhotographWhereTheSceneHasThem)
+{
+    StartProgram(true);
+    const StandInRecords records = orvel::sim::ReadStandInRecords(kDemoCamera);
+    ASSERT_FALSE(records.formats.empty()) << "the graph set the capture format";
+    const int frameWidth = records.formats.back().width, frameHeight = records.formats.back().height;
+    MoveFrameTo(ScreenWidth() / 2 + 40, 40, 500, 400);
+    // Stretched, the whole frame fills the camera window.
+    program.SendCommand(ID_ASPECT_STRETCH);
+    program.SendCommand(ID_SPLIT_LEFT);
+    ASSERT_TRUE(program.MessageBoxes().empty()) << "the magnifier took the split";
+
+    // The camera window: the left half less the gap.
+    const RECT camera = {0, 0, ScreenWidth() / 2 - static_cast<int>(kGap), ScreenHeight()};
+    const int width = camera.right - camera.left, height = camera.bottom - camera.top;
+    const DemoSceneLayout scene = LayoutDemoScene(frameWidth, frameHeight);
+    const PixelBox page = Stretched(scene.page, frameWidth, frameHeight, width, height);
+    const PixelBox photo = Stretched(scene.photo, frameWidth, frameHeight, width, height);
+    // The frame is scaled by GDI and the page's edges are soft.
+    const int tolerance = 4 + width / 100;
+
+    Capture capture;
+    std::optional<PixelBox> found;
+    std::optional<PixelSpot> sky;
+    const bool seen = WaitFor(
+        [&] {
+            capture = CaptureScreen(camera);
+            found = FindPage(capture);
+            sky = FindSky(capture);
+            if (found && EdgesWithin(*found, page, tolerance) && sky)
+                return true;
+            ::Sleep(200);
+            return false;
+        },
+        15000);
+    if (!seen)
+        capture.SaveBmp(BesideTestExecutable(L"split_renderless_picture.bmp"));
+    ASSERT_TRUE(found.has_value()) << "the printed page shows in natural colours in the camera half";
+    EXPECT_TRUE(EdgesWithin(*found, page, tolerance)) << "the page is at " << *found << ", belongs at " << page;
+    ASSERT_TRUE(sky.has_value()) << "the photograph's sky shows blue";
+    // The sky is the upper half of the photograph, right of the page.
+    EXPECT_GE(sky->x, photo.left - tolerance);
+    EXPECT_LE(sky->x, photo.right + tolerance);
+    EXPECT_GE(sky->y, photo.top - tolerance);
+    EXPECT_LE(sky->y, photo.top + photo.Height() / 2 + tolerance);
+}
+
+TEST_F(SplitProgram, AnImagePresetLoadThatRebuildsNothingPutsTheSplitInPlaceAndThePictureFollows)
+{
+    StartProgram(true);
+    const StandInRecords records = orvel::sim::ReadStandInRecords(kDemoCamera);
+    ASSERT_FALSE(records.formats.empty()) << "the graph set the capture format";
+    const int frameWidth = records.formats.back().width, frameHeight = records.formats.back().height;
+    MoveFrameTo(ScreenWidth() / 2 + 40, 40, 500, 400);
+    // Preset 2 stretches the picture; the split starts zoomed.
+    program.SendCommand(ID_ASPECT_STRETCH);
+    program.SendCommand(ID_VIDEOSETTINGS_SAVE_2);
+    ASSERT_TRUE(program.MessageBoxes().empty()) << "the preset was saved";
+    program.SendCommand(ID_ASPECT_ZOOM);
+    program.SendCommand(ID_SPLIT_LEFT);
+    const size_t seen = standIn.WaitForMessages(standIn.Records().messages.size()).messages.size();
+    ASSERT_TRUE(Contains(standIn.Records().messages, ViewportOf(ID_SPLIT_LEFT)));
+
+    program.SendCommand(ID_VIDEOSETTINGS_LOAD_2);
+    EXPECT_TRUE(program.MessageBoxes().empty());
+    EXPECT_TRUE(Contains(After(standIn.WaitForMessages(seen + 1), seen), ViewportOf(ID_SPLIT_LEFT)))
+        << "the camera half is sent again with the preset's picture";
+    const RECT camera = {0, 0, ScreenWidth() / 2 - static_cast<int>(kGap), ScreenHeight()};
+    const int width = camera.right - camera.left, height = camera.bottom - camera.top;
+    const PixelBox page =
+        Stretched(LayoutDemoScene(frameWidth, frameHeight).page, frameWidth, frameHeight, width, height);
+    std::optional<PixelBox> found;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            found = FindPage(CaptureScreen(camera));
+            return found && EdgesWithin(*found, page, 4 + width / 100);
+        },
+        15000))
+        << "the page stretched over the camera window, at " << (found ? *found : PixelBox{}) << ", belongs at " << page;
 }
 
 TEST_F(SplitProgram, NoSplitscreenClearsTheViewportAndLeftToRightOnlyMovesIt)
@@ -267,11 +361,6 @@ TEST_F(SplitProgram, WithACameraTheSplitCommandsAreEnabledAndNoSplitIsChecked)
 
 namespace {
 
-// A copy of the program that Wine runs as Windows XP, where split screen
-// draws with the windowless VMR-9 into the clipping window.
-constexpr wchar_t kXpCopy[] = L"OrvelStudioXp.exe";
-constexpr wchar_t kXpAppDefaults[] = L"Software\\Wine\\AppDefaults\\OrvelStudioXp.exe";
-
 // The frame's views: children with the view's control id.
 int ViewCount(HWND frame)
 {
@@ -286,15 +375,9 @@ class SplitRestart : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        copy_ = BesideTestExecutable(kXpCopy);
-        ASSERT_TRUE(::CopyFileW(BesideTestExecutable(kProgramFile).c_str(), copy_.c_str(), FALSE));
-        UniqueRegKey key;
-        ASSERT_EQ(
-            ::RegCreateKeyExW(HKEY_CURRENT_USER, kXpAppDefaults, 0, nullptr, 0, KEY_WRITE, nullptr, key.Put(), nullptr),
-            ERROR_SUCCESS);
-        static constexpr wchar_t kXp[] = L"winxp";
-        ASSERT_EQ(::RegSetValueExW(key.Get(), L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(kXp), sizeof(kXp)),
-                  ERROR_SUCCESS);
+        // On Windows XP split screen draws with the windowless VMR-9 into
+        // the clipping window.
+        ASSERT_TRUE(copy_.Make());
         ASSERT_HRESULT_SUCCEEDED(orvel::sim::WriteStandInConfigs({DefaultDemoStandIn(), HdStandIn()}));
         ASSERT_HRESULT_SUCCEEDED(orvel::sim::RegisterStandInDevices());
         DeleteSettings();
@@ -308,22 +391,21 @@ protected:
         if (program)
             program->Close();
         standIn.Stop();
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, kXpAppDefaults);
-        ::DeleteFileW(copy_.c_str());
+        copy_.Remove();
         // Back to what a new user has: the demo camera alone.
         EXPECT_HRESULT_SUCCEEDED(orvel::sim::WriteStandInConfigs(DefaultStandInConfigs()));
         EXPECT_HRESULT_SUCCEEDED(orvel::sim::RegisterStandInDevices());
         DeleteSettings();
     }
 
-    std::wstring copy_;
+    mainwindow_test::XpProgramCopy copy_;
     VantorStandInProcess standIn{L"VANTORCTRLWINDOW"};
     std::optional<ProgramUnderTest> program;
 };
 
 TEST_F(SplitRestart, ASecondPositionWithTheHdSourceOnWindowsXpBringsTheFrameUpAgainWithOneView)
 {
-    program.emplace(copy_);
+    program.emplace(copy_.Path());
     ASSERT_TRUE(program->Start());
     const HWND frame = program->WaitForMainWindow();
     ASSERT_NE(frame, nullptr);

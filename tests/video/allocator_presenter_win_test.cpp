@@ -86,7 +86,62 @@ TEST_F(AllocatorPresenter, AClosedWindowGivesInvalidArgumentAndNoDevice)
     EXPECT_EQ(presenter->Release(), 0u);
 }
 
-TEST_F(AllocatorPresenter, AllocatesSystemMemoryRgbSurfacesWhateverTheRendererAsks)
+TEST_F(AllocatorPresenter, KeepsTheRenderersFormatInThePoolItsFramesAreReadFrom)
+{
+    // The renderer copies its input's bytes into the surfaces as they
+    // come, so the format stays. GDI reads RGB straight from system memory;
+    // anything else (packed YUV, the mixer's render targets) is turned into
+    // RGB with StretchRect, which reads the default pool only.
+    constexpr auto kYuy2 = static_cast<D3DFORMAT>(MAKEFOURCC('Y', 'U', 'Y', '2'));
+    constexpr auto kUyvy = static_cast<D3DFORMAT>(MAKEFOURCC('U', 'Y', 'V', 'Y'));
+    constexpr DWORD kMixerTarget = VMR9AllocFlag_3DRenderTarget | VMR9AllocFlag_TextureSurface;
+    const struct {
+        const char* name;
+        D3DFORMAT format;
+        D3DPOOL pool;
+        DWORD flags;
+        D3DPOOL allocatedPool;
+    } cases[] = {
+        {"YUY2 offscreen", kYuy2, D3DPOOL_DEFAULT, VMR9AllocFlag_OffscreenSurface, D3DPOOL_DEFAULT},
+        {"UYVY asked in system memory", kUyvy, D3DPOOL_SYSTEMMEM, VMR9AllocFlag_OffscreenSurface, D3DPOOL_DEFAULT},
+        {"RGB32 offscreen", D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, VMR9AllocFlag_OffscreenSurface, D3DPOOL_SYSTEMMEM},
+        {"RGB565 offscreen", D3DFMT_R5G6B5, D3DPOOL_DEFAULT, VMR9AllocFlag_OffscreenSurface, D3DPOOL_SYSTEMMEM},
+        {"the mixer's render target", D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, kMixerTarget, D3DPOOL_DEFAULT},
+    };
+    HRESULT status = E_FAIL;
+    CAllocator* presenter = new CAllocator(&status, window, &owner);
+    ASSERT_EQ(status, S_OK);
+    RecordingNotify notify;
+    ASSERT_EQ(presenter->AdviseNotify(&notify), S_OK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VMR9AllocationInfo info{};
+        info.dwWidth = 320;
+        info.dwHeight = 240;
+        info.Format = c.format;
+        info.Pool = c.pool;
+        info.dwFlags = c.flags;
+        DWORD count = 2;
+        // The recording renderer makes plain surfaces whatever the flags;
+        // the request is what is checked.
+        ASSERT_EQ(presenter->InitializeDevice(0, &info, &count), S_OK);
+        EXPECT_EQ(notify.requested.Format, c.format) << "the renderer's format";
+        EXPECT_EQ(notify.requested.Pool, c.allocatedPool);
+        IDirect3DSurface9* surface = nullptr;
+        ASSERT_EQ(presenter->GetSurface(0, 1, 0, &surface), S_OK);
+        if (c.allocatedPool == D3DPOOL_SYSTEMMEM) {
+            HDC dc = nullptr;
+            EXPECT_EQ(surface->GetDC(&dc), S_OK) << "GDI reads the frames from the surfaces themselves";
+            if (dc)
+                surface->ReleaseDC(dc);
+        }
+        surface->Release();
+        EXPECT_EQ(presenter->TerminateDevice(0), S_OK);
+    }
+    EXPECT_EQ(presenter->Release(), 0u);
+}
+
+TEST_F(AllocatorPresenter, AllocatesThroughTheRendererAndHandsOutItsSurfacesByIndex)
 {
     HRESULT status = E_FAIL;
     CAllocator* presenter = new CAllocator(&status, window, &owner);
@@ -96,7 +151,7 @@ TEST_F(AllocatorPresenter, AllocatesSystemMemoryRgbSurfacesWhateverTheRendererAs
     VMR9AllocationInfo info{};
     info.dwWidth = 640;
     info.dwHeight = 480;
-    info.Format = static_cast<D3DFORMAT>(MAKEFOURCC('Y', 'U', 'Y', '2'));
+    info.Format = D3DFMT_X8R8G8B8;
     info.Pool = D3DPOOL_DEFAULT;
     DWORD count = 3;
     EXPECT_EQ(presenter->InitializeDevice(0, &info, &count), E_FAIL) << "nobody to allocate through yet";
