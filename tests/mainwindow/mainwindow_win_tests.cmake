@@ -11,7 +11,7 @@ orvel_add_gtest(mainwindow_frame_win_tests
 add_dependencies(mainwindow_frame_win_tests OrvelStudio)
 orvel_add_gtest(mainwindow_window_presets_win_tests
   SOURCES window_presets_win_test.cpp
-  LIBS orvel_program_driver
+  LIBS orvel_program_driver orvel_stand_in_registry
   PROPERTIES ${ORVEL_PROGRAM_LOCK}
              FIXTURES_REQUIRED ${ORVEL_COM_SERVERS})
 add_dependencies(mainwindow_window_presets_win_tests OrvelStudio)
