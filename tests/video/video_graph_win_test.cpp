@@ -641,12 +641,18 @@ protected:
         }
     }
 
-    // A full build of the kind, run, as after a new choice of source.
+    // A full build of the kind, run until frames have reached the
+    // renderer (which sets up its drawing then), as after a new choice of
+    // source.
     OpResult BuildAndRun(RendererKind kind)
     {
         IgnoreResult(graph->TearDown());
         RETURN_IF_NOT_OK(BuildWith(kind));
-        return graph->Run();
+        FrameCounter frames(graph->FilterControl());
+        RETURN_IF_NOT_OK(graph->Run());
+        if (!frames.Wait(3, 10000))
+            return OpResult(IDS_GRAPH_NOT_STARTED);
+        return OpResult::Success();
     }
 };
 
@@ -660,8 +666,11 @@ TEST_F(VideoGraphLeaks, RepeatedRebuildsLeakNothing)
     // takes most of a second a round and bounds that count; replacing or
     // reconnecting the classic renderer takes a few tens of milliseconds.
     // Quarter turns are reconnected on the classic renderer only: Wine's
-    // VMR-9 keeps the surfaces of every connection it had (some 11 MB
-    // each, with plain DirectShow calls as well) until it is released.
+    // VMR-7 and VMR-9 with their own presenter keep a Direct3D device, its
+    // thread and some 11 MB of every connection after their first, even
+    // once released (tools/vmr-reconnect-check shows it with plain
+    // DirectShow calls); that a reconnected renderer is released by us is
+    // checked by ATornDownGraphHoldsNothingOfWhatItMade.
     // The renderless renderer has a test of its own below.
     static constexpr RendererKind kKinds[] = {RendererKind::ClassicRenderer, RendererKind::Vmr7Windowed,
                                               RendererKind::Vmr9Windowed, RendererKind::Vmr9Windowless};
