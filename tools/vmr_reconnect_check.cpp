@@ -1,7 +1,7 @@
 // vmr-reconnect-check: what Wine's Video Mixing Renderers keep of their
 // reconnections, with nothing of the program involved. Each round builds a
 // graph of the first video capture device and a VMR-9 (or VMR-7) in its
-// own windowed mode, runs it, connects the same renderer again `n` times
+// own windowed mode (or a VMR-9 in windowless mode), runs it, connects the same renderer again `n` times
 // (disconnected, taken out of the graph and put back, connected, run), and
 // releases everything; the renderer's and the graph's last releases are
 // printed for the first round. Every fifth round prints the process's
@@ -9,10 +9,9 @@
 // reconnections and grow by one thread and about 11 MB a reconnection under
 // Wine 8, though every object is released.
 //
-// Usage: vmr-reconnect-check.exe [rounds (20)] [vmr9|vmr7] [reconnections (3)]
+// Usage: vmr-reconnect-check.exe [rounds (20)] [vmr9|vmr7|windowless] [reconnections (3)]
 #include <windows.h>
 
-#include <dshow.h>
 #include <tlhelp32.h>
 #include <wrl/client.h>
 
@@ -22,6 +21,7 @@
 
 #include "framework/com_ptr_adopt.h"
 #include "framework/unique_handle.h"
+#include "video/dshow_interfaces.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -94,9 +94,31 @@ void RunFor(IMediaControl* control, DWORD ms)
     control->Stop();
 }
 
-// One graph; false when a step failed.
-bool Round(bool vmr7, int reconnections, bool report)
+enum class Renderer { Vmr9, Vmr7, Vmr9Windowless };
+
+// The windowless VMR-9 draws into `window`.
+HRESULT MakeWindowless(IBaseFilter* renderer, HWND window)
 {
+    ComPtr<IVMRFilterConfig9> config;
+    ComPtr<IVMRWindowlessControl9> control;
+    HRESULT hr = renderer->QueryInterface(IID_PPV_ARGS(&config));
+    if (SUCCEEDED(hr))
+        hr = config->SetRenderingMode(VMR9Mode_Windowless);
+    if (SUCCEEDED(hr))
+        hr = renderer->QueryInterface(IID_PPV_ARGS(&control));
+    if (SUCCEEDED(hr))
+        hr = control->SetVideoClippingWindow(window);
+    RECT client{};
+    ::GetClientRect(window, &client);
+    if (SUCCEEDED(hr))
+        hr = control->SetVideoPosition(nullptr, &client);
+    return hr;
+}
+
+// One graph; false when a step failed.
+bool Round(Renderer kind, HWND window, int reconnections, bool report)
+{
+    const bool vmr7 = kind == Renderer::Vmr7;
     ComPtr<IGraphBuilder> graph;
     ComPtr<IBaseFilter> renderer;
     ComPtr<IBaseFilter> source = FirstCaptureDevice();
@@ -105,6 +127,10 @@ bool Round(bool vmr7, int reconnections, bool report)
                                   CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&renderer))) ||
         !source) {
         printf("could not create the graph, the renderer or the capture device\n");
+        return false;
+    }
+    if (kind == Renderer::Vmr9Windowless && FAILED(MakeWindowless(renderer.Get(), window))) {
+        printf("the VMR-9 refused the windowless mode\n");
         return false;
     }
     graph->AddFilter(source.Get(), L"source");
@@ -146,21 +172,27 @@ bool Round(bool vmr7, int reconnections, bool report)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
-    const bool vmr7 = argc > 2 && std::strcmp(argv[2], "vmr7") == 0;
+    const char* name = argc > 2 ? argv[2] : "vmr9";
+    const Renderer kind = std::strcmp(name, "vmr7") == 0         ? Renderer::Vmr7
+                          : std::strcmp(name, "windowless") == 0 ? Renderer::Vmr9Windowless
+                                                                 : Renderer::Vmr9;
     const int reconnections = argc > 3 ? std::atoi(argv[3]) : 3;
     if (FAILED(::CoInitialize(nullptr)))
         return 2;
-    printf("%d rounds of %s, %d reconnections each\n", rounds, vmr7 ? "VMR-7" : "VMR-9", reconnections);
+    HWND window = ::CreateWindowExW(0, L"STATIC", L"vmr-reconnect-check", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240,
+                                    nullptr, nullptr, nullptr, nullptr);
+    printf("%d rounds of %s, %d reconnections each\n", rounds, name, reconnections);
     int status = 0;
     for (int i = 0; i <= rounds; ++i) {
         if (i % 5 == 0)
             printf("round %3d: threads %zu, private %zu KB\n", i, Threads(), CommittedPrivateKb());
         fflush(stdout);
-        if (i < rounds && !Round(vmr7, reconnections, i == 0)) {
+        if (i < rounds && !Round(kind, window, reconnections, i == 0)) {
             status = 1;
             break;
         }
     }
+    ::DestroyWindow(window);
     ::CoUninitialize();
     return status;
 }

@@ -379,7 +379,10 @@ bool SoakGraph(int rounds, bool renderless)
     }
     const Figures end = Measure(::GetCurrentProcess(), ::GetCurrentProcessId());
     printf("  %d rounds in %lu s\n", rounds, (::GetTickCount() - began) / 1000);
-    return Compare(start, end, 16u * 1024 * 1024, 100);
+    // Wine keeps one handle (an event) of every filter graph manager made,
+    // even once released: a full build, every tenth round, adds one.
+    const long graphsMade = rounds / 10;
+    return Compare(start, end, 16u * 1024 * 1024, 100 + graphsMade);
 }
 
 //---------------------------------------------------------------------------
@@ -406,7 +409,8 @@ bool SoakProgram(int rounds)
         printf("cannot look at the program's process\n");
         return false;
     }
-    for (int preset = 0; preset < 6; ++preset)
+    // Preset 1 holds the defaults and takes no save.
+    for (int preset = 1; preset < 6; ++preset)
         program.SendCommand(ID_VIDEOSETTINGS_SAVE_1 + preset);
 
     auto round = [&](int i) {
@@ -427,7 +431,10 @@ bool SoakProgram(int rounds)
             orvel::sim::SetStandInRemoved(kDemoCamera, false);
             Pump(1500);
         }
-        return program.MessageBoxes().empty();
+        const std::vector<MessageBoxInfo> boxes = program.MessageBoxes();
+        for (const MessageBoxInfo& box : boxes)
+            printf("  message box \"%ls\": %ls\n", box.caption.c_str(), box.text.c_str());
+        return boxes.empty();
     };
     constexpr int kWarmUp = 20;
     for (int i = 0; i < kWarmUp; ++i)
