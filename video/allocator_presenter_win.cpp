@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/com_ptr_adopt.h"
 #include "framework/unique_handle.h"
 #include "magnifier/render_notice_win.h"
 #include "video/video_graph_win.h"
@@ -38,7 +39,7 @@ CAllocator::CAllocator(HRESULT* status, HWND window, VideoGraph* owner) : owner_
     if (!::IsWindow(window)) {
         result = E_INVALIDARG;
     } else {
-        d3d_.Attach(::Direct3DCreate9(D3D_SDK_VERSION));
+        orvel::com::Adopt(d3d_, ::Direct3DCreate9(D3D_SDK_VERSION));
         result = d3d_ ? CreateDevice() : E_FAIL;
     }
     if (status)
@@ -149,10 +150,16 @@ HRESULT CAllocator::InitializeDevice(DWORD_PTR /*userId*/, VMR9AllocationInfo* i
     std::vector<IDirect3DSurface9*> allocated(surfaces_.size(), nullptr);
     HRESULT hr = notify_->AllocateSurfaceHelper(info, buffers, allocated.data());
     for (size_t i = 0; i < allocated.size(); ++i)
-        surfaces_[i].Attach(allocated[i]);
+        orvel::com::Adopt(surfaces_[i], allocated[i]);
     if (SUCCEEDED(hr) && !direct)
         hr = CreateConversionSurfaces(info->dwWidth, info->dwHeight);
     return hr;
+}
+
+void CAllocator::ReleaseRenderer()
+{
+    ReleaseSurfaces();
+    notify_.Reset();
 }
 
 HRESULT CAllocator::TerminateDevice(DWORD_PTR /*userId*/)

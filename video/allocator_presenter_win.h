@@ -52,6 +52,10 @@ public:
     // Paint the camera area black before the next frame.
     void RequestClear() { clearPending_.store(true); }
     bool ClearPending() const { return clearPending_.load(); }
+    // The graph lets go of the renderer (stopped): its surfaces and its
+    // notify interface are given back, so that nothing of ours keeps the
+    // renderer, which holds this object until it goes itself.
+    void ReleaseRenderer();
 
 private:
     HRESULT CreateDevice();

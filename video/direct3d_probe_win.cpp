@@ -3,6 +3,8 @@
 #include <d3d9.h>
 #include <wrl/client.h>
 
+#include "framework/com_ptr_adopt.h"
+
 using Microsoft::WRL::ComPtr;
 
 namespace {
@@ -34,7 +36,7 @@ private:
 HRESULT ProbeDirect3DDevice()
 {
     ComPtr<IDirect3D9> direct3d;
-    direct3d.Attach(::Direct3DCreate9(D3D_SDK_VERSION));
+    orvel::com::Adopt(direct3d, ::Direct3DCreate9(D3D_SDK_VERSION));
     if (!direct3d)
         return D3DERR_NOTAVAILABLE;
 

@@ -1,5 +1,6 @@
 #include "video/video_graph_win.h"
 
+#include "framework/com_ptr_adopt.h"
 #include "framework/dshow/device_monikers.h"
 #include "framework/dshow/media_type.h"
 #include "resources/resource.h"
@@ -343,7 +344,7 @@ OpResult VideoGraph::CreateRenderer(HWND target)
         RETURN_OP_IF_FAILED(renderer_.As(&allocatorNotify_), IDS_NO_RENDERER);
         HRESULT status = E_FAIL;
         // The presenter starts with the one reference that this field keeps.
-        presenter_.Attach(new (std::nothrow) CAllocator(&status, target, this));
+        orvel::com::Adopt(presenter_, new (std::nothrow) CAllocator(&status, target, this));
         RETURN_OP_IF_FAILED(presenter_ ? status : E_OUTOFMEMORY, IDS_NO_RENDERER);
         RETURN_OP_IF_FAILED(presenter_->QueryInterface(IID_PPV_ARGS(&surfaceAllocator_)), IDS_NO_RENDERER);
         RETURN_OP_IF_FAILED(allocatorNotify_->AdviseSurfaceAllocator(0, surfaceAllocator_.Get()), IDS_NO_RENDERER);
@@ -359,6 +360,11 @@ OpResult VideoGraph::CreateRenderer(HWND target)
 
 void VideoGraph::ReleaseRenderer()
 {
+    // The renderless renderer and our presenter hold each other; the
+    // presenter's side goes first, the renderer lets go of the presenter
+    // when it is destroyed.
+    if (presenter_)
+        presenter_->ReleaseRenderer();
     windowlessControl_.Reset();
     filterConfig_.Reset();
     allocatorNotify_.Reset();
@@ -474,7 +480,7 @@ std::vector<FilterLink> LinksAmong(const std::vector<ComPtr<IBaseFilter>>& filte
                 FAILED(pin->ConnectedTo(&peer)) || !peer || FAILED(peer->QueryPinInfo(&peerInfo)))
                 continue;
             ComPtr<IBaseFilter> downstream;
-            downstream.Attach(peerInfo.pFilter);  // QueryPinInfo's reference
+            orvel::com::Adopt(downstream, peerInfo.pFilter);  // QueryPinInfo's reference
             const size_t to = IndexOf(filters, downstream.Get());
             if (to != kNoFilter)
                 links.push_back({index, to});

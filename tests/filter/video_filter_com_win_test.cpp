@@ -1,5 +1,6 @@
 // The video filter as a COM object: identity, interfaces, reference counts,
 // pins, states, persistence, aggregation and the DLL's own entry points.
+#include "framework/com_ptr_adopt.h"
 #include "tests/filter/video_filter_test_util_win.h"
 #include "tests/framework/outer_unknown_win.h"
 
@@ -136,7 +137,7 @@ TEST_F(VideoFilterComTest, PinsAreXFormInAndXFormOut)
         const Case& c = cases[i];
         SCOPED_TRACE(testing::Message() << "pin " << i);
         ComPtr<IPin> pin;
-        pin.Attach(fetched[i]);
+        orvel::com::Adopt(pin, fetched[i]);
         PIN_INFO info{};
         ASSERT_EQ(S_OK, pin->QueryPinInfo(&info));
         EXPECT_STREQ(c.name, info.achName);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "framework/com_object.h"
+#include "framework/com_ptr_adopt.h"
 #include "framework/dshow/com_object.h"
 #include "framework/unique_handle.h"
 #include "tests/framework/outer_unknown_win.h"
@@ -144,6 +145,25 @@ TEST(ComObject, TheCreatorHoldsTheFirstReferenceAndTheLastReleaseDeletes)
     EXPECT_EQ(1u, other->Release());
     EXPECT_FALSE(destroyed);
     EXPECT_EQ(0u, object->Release());
+    EXPECT_TRUE(destroyed);
+}
+
+TEST(ComObject, AComPtrThatAdoptsTheCreatorsReferenceIsItsOnlyOwner)
+{
+    // What a creation call returns (here `new`) is adopted as it is; the
+    // ComPtr's release is then the last one.
+    bool destroyed = false;
+    {
+        Microsoft::WRL::ComPtr<ITestDerived> owner;
+        orvel::com::Adopt(owner, static_cast<ITestDerived*>(new CTestObject(destroyed)));
+        EXPECT_EQ(1u, RefCount(owner.Get()));
+        bool replacedDestroyed = false;
+        Microsoft::WRL::ComPtr<ITestDerived> replaced;
+        orvel::com::Adopt(replaced, static_cast<ITestDerived*>(new CTestObject(replacedDestroyed)));
+        orvel::com::Adopt(replaced, static_cast<ITestDerived*>(nullptr));
+        EXPECT_TRUE(replacedDestroyed) << "adopting another releases what was held";
+        EXPECT_FALSE(replaced);
+    }
     EXPECT_TRUE(destroyed);
 }
 

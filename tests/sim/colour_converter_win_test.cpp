@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "filter/orvel_video_filter_win.h"
+#include "framework/com_ptr_adopt.h"
 #include "framework/dshow/device_monikers.h"
 #include "framework/dshow/media_type.h"
 #include "sim/colour_converter_win.h"
@@ -212,7 +213,7 @@ TEST_F(ColourConverterTest, ClassicRendererShowsTheDemoCameraThroughOurFilter)
     PIN_INFO peerInfo{};
     ASSERT_HRESULT_SUCCEEDED(rendererPeer->QueryPinInfo(&peerInfo));
     ComPtr<IBaseFilter> inserted;
-    inserted.Attach(peerInfo.pFilter);
+    orvel::com::Adopt(inserted, peerInfo.pFilter);
     CLSID insertedClass{};
     ASSERT_HRESULT_SUCCEEDED(inserted->GetClassID(&insertedClass));
     EXPECT_TRUE(insertedClass == orvel::sim::CLSID_OrvelColourConverter);

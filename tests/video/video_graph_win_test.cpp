@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/com_ptr_adopt.h"
 #include "framework/unique_handle.h"
 #include "resources/resource.h"
 #include "sim/nv12_converter_win.h"
@@ -640,12 +641,18 @@ protected:
         }
     }
 
-    // A full build of the kind, run, as after a new choice of source.
+    // A full build of the kind, run until frames have reached the
+    // renderer (which sets up its drawing then), as after a new choice of
+    // source.
     OpResult BuildAndRun(RendererKind kind)
     {
         IgnoreResult(graph->TearDown());
         RETURN_IF_NOT_OK(BuildWith(kind));
-        return graph->Run();
+        FrameCounter frames(graph->FilterControl());
+        RETURN_IF_NOT_OK(graph->Run());
+        if (!frames.Wait(3, 10000))
+            return OpResult(IDS_GRAPH_NOT_STARTED);
+        return OpResult::Success();
     }
 };
 
@@ -659,8 +666,11 @@ TEST_F(VideoGraphLeaks, RepeatedRebuildsLeakNothing)
     // takes most of a second a round and bounds that count; replacing or
     // reconnecting the classic renderer takes a few tens of milliseconds.
     // Quarter turns are reconnected on the classic renderer only: Wine's
-    // VMR-9 keeps the surfaces of every connection it had (some 11 MB
-    // each, with plain DirectShow calls as well) until it is released.
+    // VMR-7 and VMR-9 with their own presenter keep a Direct3D device, its
+    // thread and some 11 MB of every connection after their first, even
+    // once released (tools/vmr-reconnect-check shows it with plain
+    // DirectShow calls); that a reconnected renderer is released by us is
+    // checked by ATornDownGraphHoldsNothingOfWhatItMade.
     // The renderless renderer has a test of its own below.
     static constexpr RendererKind kKinds[] = {RendererKind::ClassicRenderer, RendererKind::Vmr7Windowed,
                                               RendererKind::Vmr9Windowed, RendererKind::Vmr9Windowless};
@@ -677,6 +687,15 @@ TEST_F(VideoGraphLeaks, RepeatedRebuildsLeakNothing)
              graph->wanted.rotation = i % 2 ? 0 : 1;
              return graph->Reconnect();
          }},
+        {"the accelerated renderers replaced on a graph that runs", RendererKind::Vmr9Windowed, 30, 10,
+         [&](int i) {
+             static constexpr RendererKind kAccelerated[] = {RendererKind::Vmr7Windowed, RendererKind::Vmr9Windowed,
+                                                             RendererKind::Vmr9Windowless};
+             RETURN_IF_NOT_OK(graph->Stop());
+             graph->wanted.rendererKind = kAccelerated[i % 3];
+             RETURN_IF_NOT_OK(graph->RebuildRenderer(clipping, &split, view));
+             return graph->Run();
+         }},
         {"the windowless renderer replaced", RendererKind::Vmr9Windowless, 20, 10,
          [&](int) { return graph->RebuildRenderer(clipping, &split, view); }},
         {"full builds of the classic, windowed and windowless kinds, run", RendererKind::ClassicRenderer, 24, kOnlyOnce,
@@ -688,8 +707,6 @@ TEST_F(VideoGraphLeaks, RepeatedRebuildsLeakNothing)
 
 TEST_F(VideoGraphLeaks, RenderlessRendererRebuildsLeakNothing)
 {
-    GTEST_SKIP() << "known leak, not found yet: each renderless renderer leaves about 12.8 MB and two handles "
-                    "(our surface allocator keeps a reference nobody accounts for, with its Direct3D device)";
     // Our presenter with the renderless VMR-9: replaced, and built anew.
     ExpectNoGrowth({
         {"the renderless renderer replaced", RendererKind::Vmr9Renderless, 20, 10,
@@ -697,6 +714,108 @@ TEST_F(VideoGraphLeaks, RenderlessRendererRebuildsLeakNothing)
         {"full builds of the renderless kind, run", RendererKind::Vmr9Renderless, 10, kOnlyOnce,
          [&](int) { return BuildAndRun(RendererKind::Vmr9Renderless); }},
     });
+}
+
+// What each graph made, from the graph manager to our presenter: once the
+// graph is torn down, the test's own reference is the last one of each.
+// Counts of memory and handles (above) show that something grows; this
+// names what is left and who should have let it go.
+class TheObjectsOfAGraph {
+public:
+    // The graph of `graph` and what it holds now; `Keep` again after a
+    // rebuild adds the new renderer and presenter.
+    void Keep(const VideoGraph& graph)
+    {
+        FILTER_INFO info{};
+        if (!graph.Source() || FAILED(graph.Source()->QueryFilterInfo(&info)) || !info.pGraph)
+            return;
+        Microsoft::WRL::ComPtr<IFilterGraph> filterGraph;
+        orvel::com::Adopt(filterGraph, info.pGraph);  // QueryFilterInfo's reference
+        Add("the filter graph manager", filterGraph.Get());
+        Add("the capture source", graph.Source());
+        Microsoft::WRL::ComPtr<IBaseFilter> filter;
+        if (graph.FilterControl() && SUCCEEDED(graph.FilterControl()->QueryInterface(IID_PPV_ARGS(&filter))))
+            Add("our video filter", filter.Get());
+        // The renderer: the one filter with no output pin.
+        Microsoft::WRL::ComPtr<IEnumFilters> filters;
+        Microsoft::WRL::ComPtr<IBaseFilter> each;
+        if (SUCCEEDED(filterGraph->EnumFilters(&filters)))
+            while (filters->Next(1, each.ReleaseAndGetAddressOf(), nullptr) == S_OK)
+                if (!VideoGraph::FindPin(each.Get(), false))
+                    Add("a renderer", each.Get());
+        if (graph.Presenter())
+            Add("our presenter", static_cast<IVMRSurfaceAllocator9*>(graph.Presenter()));
+    }
+
+    // Lets go of each, renderers before our presenter (the renderer holds
+    // it until it goes itself), and expects each to go with it.
+    void ExpectAllGone()
+    {
+        std::stable_partition(kept_.begin(), kept_.end(),
+                              [](const Kept& kept) { return std::string(kept.what) != "our presenter"; });
+        for (Kept& kept : kept_)
+            EXPECT_EQ(kept.object.Reset(), 0u) << kept.what << " is held by something else";
+        kept_.clear();
+    }
+
+private:
+    struct Kept {
+        const char* what;
+        Microsoft::WRL::ComPtr<IUnknown> object;
+    };
+    void Add(const char* what, IUnknown* object)
+    {
+        Microsoft::WRL::ComPtr<IUnknown> identity;
+        object->QueryInterface(IID_PPV_ARGS(&identity));
+        for (const Kept& kept : kept_)
+            if (kept.object.Get() == identity.Get())
+                return;
+        kept_.push_back({what, identity});
+    }
+    std::vector<Kept> kept_;
+};
+
+TEST_F(VideoGraphLeaks, ATornDownGraphHoldsNothingOfWhatItMade)
+{
+    // Each kind built and run, replaced by another kind and run, turned a
+    // quarter (a reconnection) and run, then torn down.
+    const struct {
+        const char* name;
+        RendererKind first;
+        RendererKind replacement;
+    } cases[] = {
+        {"classic", RendererKind::ClassicRenderer, RendererKind::ClassicRenderer},
+        {"VMR-7 windowed", RendererKind::Vmr7Windowed, RendererKind::Vmr9Windowed},
+        {"VMR-9 windowed", RendererKind::Vmr9Windowed, RendererKind::Vmr9Windowless},
+        {"VMR-9 windowless", RendererKind::Vmr9Windowless, RendererKind::Vmr7Windowed},
+        {"VMR-9 renderless", RendererKind::Vmr9Renderless, RendererKind::Vmr9Renderless},
+    };
+    auto runAndStop = [&] {
+        FrameCounter frames(graph->FilterControl());
+        ASSERT_TRUE(graph->Run().IsOk());
+        EXPECT_TRUE(frames.Wait(5, 10000)) << "frames flow";
+        ASSERT_TRUE(graph->Stop().IsOk());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TheObjectsOfAGraph made;
+        const OpResult built = BuildWith(c.first);
+        ASSERT_TRUE(built.IsOk()) << Describe(built);
+        made.Keep(*graph);
+        runAndStop();
+        graph->wanted.rendererKind = c.replacement;
+        const OpResult rebuilt = graph->RebuildRenderer(clipping, &split, view);
+        ASSERT_TRUE(rebuilt.IsOk()) << Describe(rebuilt);
+        made.Keep(*graph);
+        runAndStop();
+        graph->wanted.rotation = 1;
+        const OpResult reconnected = graph->Reconnect();
+        ASSERT_TRUE(reconnected.IsOk()) << Describe(reconnected);
+        runAndStop();
+        ASSERT_TRUE(graph->TearDown().IsOk());
+        graph->wanted.rotation = 0;
+        made.ExpectAllGone();
+    }
 }
 
 //---------------------------------------------------------------------------
@@ -738,7 +857,7 @@ protected:
         if (!input || FAILED(input->ConnectedTo(&peer)) || !peer || FAILED(peer->QueryPinInfo(&info)) || !info.pFilter)
             return GUID_NULL;
         Microsoft::WRL::ComPtr<IBaseFilter> upstream;
-        upstream.Attach(info.pFilter);
+        orvel::com::Adopt(upstream, info.pFilter);
         CLSID clsid = GUID_NULL;
         upstream->GetClassID(&clsid);
         return clsid;

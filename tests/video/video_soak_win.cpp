@@ -5,14 +5,16 @@
 // every kind of rebuild (full, renderer, reconnect, none) and every
 // renderer kind (classic, VMR-7 and VMR-9 windowed, VMR-9 windowless and
 // renderless), with the graph run after each and the demo camera pulled
-// out and plugged in again every tenth round.
+// out and plugged in again every tenth round. Quarter turns reconnect the
+// classic and the renderless renderer only (see ReconnectsKeepNothing).
 // Part 2, the real program: image-preset saves and loads, acceleration
-// switched on and off, quarter turns, and the camera pulled out and
-// plugged in again, with the program's own figures.
+// switched on and off, quarter turns (without acceleration), and the camera
+// pulled out and plugged in again, with the program's own figures.
 //
 // Figures: private bytes (GetProcessMemoryInfo), GDI and USER objects
 // (GetGuiResources; "n/a" where the system does not count them), kernel
-// handles (GetProcessHandleCount) and windows. The exit code is 1 when a
+// handles other than registry keys (the system's handle table, else
+// GetProcessHandleCount with keys) and windows. The exit code is 1 when a
 // figure grew past its tolerance after the warm-up.
 //
 // Usage: video-soak.exe [rounds] [program rounds] [no-renderless]
@@ -97,7 +99,10 @@ size_t CommittedPrivateBytes(HANDLE process)
 }
 
 // The process's handles in the system's handle table (for systems whose
-// GetProcessHandleCount answers nothing).
+// GetProcessHandleCount answers nothing), registry keys left out: Wine's
+// filter mapper leaves the keys of every filter search open (tens of keys
+// each time intelligent connect looks for a converter), which says nothing
+// about the program. The type of a key is read from a key of our own.
 long HandlesInTheSystemTable(DWORD processId)
 {
     struct Entry {
@@ -117,16 +122,25 @@ long HandlesInTheSystemTable(DWORD processId)
     };
     constexpr auto kExtendedHandleInformation = static_cast<SYSTEM_INFORMATION_CLASS>(64);
     constexpr NTSTATUS kInfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004);
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return 0;
     std::vector<char> buffer(1 << 20);
     NTSTATUS status;
     while ((status = ::NtQuerySystemInformation(kExtendedHandleInformation, buffer.data(),
                                                 static_cast<ULONG>(buffer.size()), nullptr)) == kInfoLengthMismatch)
         buffer.resize(buffer.size() * 2);
-    if (status != 0)
-        return 0;
     const auto* table = reinterpret_cast<const Table*>(buffer.data());
-    return static_cast<long>(std::count_if(table->entries, table->entries + table->count,
-                                           [&](const Entry& entry) { return entry.processId == processId; }));
+    const Entry* end = status == 0 ? table->entries + table->count : table->entries;
+    const Entry* keyEntry = std::find_if(table->entries, end, [&](const Entry& entry) {
+        return entry.processId == ::GetCurrentProcessId() && entry.handle == reinterpret_cast<ULONG_PTR>(key);
+    });
+    ::RegCloseKey(key);
+    if (keyEntry == end)
+        return 0;
+    return static_cast<long>(std::count_if(table->entries, end, [&](const Entry& entry) {
+        return entry.processId == processId && entry.type != keyEntry->type;
+    }));
 }
 
 Figures Measure(HANDLE process, DWORD processId)
@@ -140,11 +154,10 @@ Figures Measure(HANDLE process, DWORD processId)
         figures.privateBytes = CommittedPrivateBytes(process);
     figures.gdiObjects = GuiObjects(process, GR_GDIOBJECTS);
     figures.userObjects = GuiObjects(process, GR_USEROBJECTS);
+    figures.handles = HandlesInTheSystemTable(processId);
     DWORD handles = 0;
-    if (::GetProcessHandleCount(process, &handles))
+    if (figures.handles == 0 && ::GetProcessHandleCount(process, &handles))
         figures.handles = static_cast<long>(handles);
-    if (figures.handles == 0)
-        figures.handles = HandlesInTheSystemTable(processId);
     WindowCount windows{processId, 0};
     ::EnumWindows(CountWindowTree, reinterpret_cast<LPARAM>(&windows));
     figures.windows = windows.count;
@@ -158,7 +171,7 @@ std::string Gui(long count)
 
 void Print(const char* when, const Figures& f)
 {
-    printf("  %-6s private %8zu KB  GDI %5s  USER %5s  kernel handles %5ld  windows %4ld\n", when,
+    printf("  %-6s private %8zu KB  GDI %5s  USER %5s  handles (no keys) %5ld  windows %4ld\n", when,
            f.privateBytes / 1024, Gui(f.gdiObjects).c_str(), Gui(f.userObjects).c_str(), f.handles, f.windows);
 }
 
@@ -208,6 +221,18 @@ const char* KindName(RendererKind kind)
 
 //---------------------------------------------------------------------------
 // Part 1: the graph in this process
+
+// Wine's VMR-7 and VMR-9 with their own presenter keep a Direct3D device,
+// its worker thread and some 11 MB of every connection after a renderer's
+// first, even after the renderer is released: tools/vmr-reconnect-check.exe
+// shows it with plain DirectShow calls. Quarter turns reconnect only the
+// renderers that draw without it; the other rounds of those kinds turn by
+// half turns, and the graph tests check that a reconnected renderer goes
+// with the graph.
+bool ReconnectsKeepNothing(RendererKind kind)
+{
+    return kind == RendererKind::ClassicRenderer || kind == RendererKind::Vmr9Renderless;
+}
 
 class GraphSoak {
 public:
@@ -269,7 +294,7 @@ public:
             what = "renderer";
             graph_.wanted.rendererKind = graph_.InEffect().configuration.rendererKind == kind ? other : kind;
             result = graph_.RebuildRenderer(clipping_, &split_, view_);
-        } else if (step % 3 == 1) {
+        } else if (step % 3 == 1 && ReconnectsKeepNothing(graph_.InEffect().configuration.rendererKind)) {
             what = "reconnect";
             graph_.wanted.rotation = graph_.wanted.rotation % 2 ? 0 : 1;
             result = graph_.Reconnect();
@@ -354,7 +379,10 @@ bool SoakGraph(int rounds, bool renderless)
     }
     const Figures end = Measure(::GetCurrentProcess(), ::GetCurrentProcessId());
     printf("  %d rounds in %lu s\n", rounds, (::GetTickCount() - began) / 1000);
-    return Compare(start, end, 16u * 1024 * 1024, 100);
+    // Wine keeps one handle (an event) of every filter graph manager made,
+    // even once released: a full build, every tenth round, adds one.
+    const long graphsMade = rounds / 10;
+    return Compare(start, end, 16u * 1024 * 1024, 100 + graphsMade);
 }
 
 //---------------------------------------------------------------------------
@@ -381,23 +409,32 @@ bool SoakProgram(int rounds)
         printf("cannot look at the program's process\n");
         return false;
     }
-    for (int preset = 0; preset < 6; ++preset)
+    // Preset 1 holds the defaults and takes no save.
+    for (int preset = 1; preset < 6; ++preset)
         program.SendCommand(ID_VIDEOSETTINGS_SAVE_1 + preset);
 
     auto round = [&](int i) {
-        // Presets, acceleration (a renderer rebuild), quarter turns (a
-        // reconnect) and, every twentieth round, the camera pulled out and
-        // plugged in again (a full rebuild).
-        program.SendCommand(ID_VIDEOSETTINGS_LOAD_1 + i % 6);
+        // Acceleration switched (a renderer rebuild) every round; while it
+        // is off (it starts on, so after even rounds' switch), presets and
+        // quarter turns (a reconnect of the classic renderer: Wine keeps
+        // what the accelerated renderers had of every reconnection, see
+        // ReconnectsKeepNothing); every twentieth round, the camera pulled
+        // out and plugged in again (a full rebuild).
         program.SendCommand(ID_VIDEO_ACCELERATION);
-        program.SendCommand(i % 2 ? ID_ROTATION_NORMAL : ID_ROTATION_LEFT);
+        if (i % 2 == 0) {
+            program.SendCommand(ID_VIDEOSETTINGS_LOAD_1 + (i / 2) % 6);
+            program.SendCommand((i / 2) % 2 ? ID_ROTATION_NORMAL : ID_ROTATION_LEFT);
+        }
         if (i % 20 == 19) {
             orvel::sim::SetStandInRemoved(kDemoCamera, true);
             Pump(800);
             orvel::sim::SetStandInRemoved(kDemoCamera, false);
             Pump(1500);
         }
-        return program.MessageBoxes().empty();
+        const std::vector<MessageBoxInfo> boxes = program.MessageBoxes();
+        for (const MessageBoxInfo& box : boxes)
+            printf("  message box \"%ls\": %ls\n", box.caption.c_str(), box.text.c_str());
+        return boxes.empty();
     };
     constexpr int kWarmUp = 20;
     for (int i = 0; i < kWarmUp; ++i)

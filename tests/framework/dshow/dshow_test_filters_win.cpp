@@ -1,5 +1,6 @@
 #include "tests/framework/dshow/dshow_test_filters_win.h"
 
+#include "framework/com_ptr_adopt.h"
 #include "framework/result_macros.h"
 
 #include <algorithm>
@@ -163,7 +164,7 @@ public:
         ComPtr<IMemAllocator> inner;
         RETURN_IF_FAILED(::CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER, IID_IMemAllocator,
                                             reinterpret_cast<void**>(inner.GetAddressOf())));
-        result.Attach(new CTypeChangingAllocator(std::move(inner), std::move(type)));
+        orvel::com::Adopt(result, new CTypeChangingAllocator(std::move(inner), std::move(type)));
         return S_OK;
     }
 
