@@ -133,16 +133,32 @@ POINT CentreOf(HWND window)
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
+// What the screen shows at a point: the window's class, id and process.
+std::string WindowAt(POINT at)
+{
+    HWND shown = ::WindowFromPoint(at);
+    if (!shown)
+        return "no window";
+    wchar_t className[64] = L"";
+    ::GetClassNameW(shown, className, ARRAYSIZE(className));
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(shown, &process);
+    return testing::PrintToString(std::wstring(className)) + " id " + std::to_string(::GetDlgCtrlID(shown)) +
+           " of process " + std::to_string(process);
+}
+
 // Waits until the point of the screen shows `window`: the program's frame
 // is raised above the windows of tests that run beside this one.
-bool FreeToClick(HWND frame, HWND window, POINT at)
+testing::AssertionResult FreeToClick(HWND frame, HWND window, POINT at)
 {
-    return WaitFor(
-        [&] {
-            ::SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            return ::WindowFromPoint(at) == window;
-        },
-        kSettleMs);
+    if (WaitFor(
+            [&] {
+                ::SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                return ::WindowFromPoint(at) == window;
+            },
+            kSettleMs))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the screen shows " << WindowAt(at) << " there";
 }
 
 #define SKIP_UNLESS_TOPMOST_WORKS()                                                                 \
@@ -1030,6 +1046,19 @@ void DoubleClickAt(POINT at)
     }
 }
 
+// Two presses of the left button at the middle of `control`, given to it
+// directly, close enough in time and place to be a double-click.
+void DoubleClickControl(HWND control)
+{
+    RECT client{};
+    ::GetClientRect(control, &client);
+    const LPARAM at = MAKELPARAM((client.right - client.left) / 2, (client.bottom - client.top) / 2);
+    for (int click = 0; click < 2; ++click) {
+        ::PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::PostMessageW(control, WM_LBUTTONUP, 0, at);
+    }
+}
+
 TEST_F(ImageCommands, SlidersShowTheirValuesAndADoubleClickGivesTheDefaultBack)
 {
     program.PostCommand(ID_MODE_NEGATIVE);
@@ -1046,8 +1075,11 @@ TEST_F(ImageCommands, SlidersShowTheirValuesAndADoubleClickGivesTheDefaultBack)
     EXPECT_TRUE(WaitFor([&] { return showsPosition(slider); }, kSettleMs)) << "the value follows a step";
 
     // A double-click on the slider: the background goes back to its default.
-    ASSERT_TRUE(FreeToClick(program.MainWindow(), slider, CentreOf(slider))) << "the slider is not free to click";
-    DoubleClickAt(CentreOf(slider));
+    // The presses go to the slider itself: in a full run on a fresh machine
+    // its floating bar was once covered for ten seconds (the failure then
+    // names what covered it), and the program's double-click handling is
+    // what is tested here.
+    DoubleClickControl(slider);
     EXPECT_TRUE(WaitFor([&] { return ::SendMessageW(slider, TBM_GETPOS, 0, 0) == 112; }, kSettleMs))
         << ::SendMessageW(slider, TBM_GETPOS, 0, 0);
     EXPECT_EQ(ValueBeside(slider), L"112");

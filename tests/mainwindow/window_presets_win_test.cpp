@@ -399,8 +399,11 @@ TEST_F(WindowPresets, TheBuiltInLayoutWithTheCameraAddsTheCameraBars)
 
 TEST_F(WindowPresets, ALayoutSavedInPresetTwoComesBackAfterChanges)
 {
+    // The classic renderer throughout: the frame is maximised and placed
+    // again below (see StoreClassicRenderer). The built-in layout, which
+    // turns acceleration on, has tests of its own.
+    ASSERT_TRUE(StoreClassicRenderer());
     ASSERT_NO_FATAL_FAILURE(Start(true));
-    ASSERT_NO_FATAL_FAILURE(Run(ID_WINDOWPOSITION_LOAD_1));
     // A layout of the user's: another place and size, no title bar, the
     // camera toolbar hidden, the advanced bar out, the picture zoomed.
     ::SetWindowPos(program.MainWindow(), nullptr, 120, 80, 700, 520, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -409,20 +412,22 @@ TEST_F(WindowPresets, ALayoutSavedInPresetTwoComesBackAfterChanges)
     program.SendCommand(ID_VIEW_BAR_ADVANCED_SETTINGS);
     program.PostCommand(ID_ASPECT_ZOOM);
     ASSERT_TRUE(AspectChecked(program, ID_ASPECT_ZOOM));
-    // The classic renderer: the frame is maximised below (see
-    // StoreClassicRenderer).
-    program.SendCommand(ID_VIDEO_ACCELERATION);
     const Layout saved = LayoutOf(program);
     ASSERT_NO_FATAL_FAILURE(Run(ID_WINDOWPOSITION_SAVE_2));
     EXPECT_EQ(ReadDword(L"Frames\\Pos_002", L"Caption"), DWORD{0});
     EXPECT_EQ(ReadDword(L"Frames\\Pos_002", L"Aspect"), DWORD{2});
     EXPECT_EQ(ReadDword(L"Frames\\Pos_002", L"VideoAcceleration"), DWORD{0});
 
-    // Maximised, then the built-in layout, then the saved one again.
+    // Every part changed again: maximised, title bar, camera toolbar and
+    // advanced bar as before, the picture stretched.
     program.SendCommand(ID_VIEW_MAXIMIZED);
-    ASSERT_NO_FATAL_FAILURE(Run(ID_WINDOWPOSITION_LOAD_1));
-    EXPECT_TRUE(AspectChecked(program, ID_ASPECT_STRETCH));
-    EXPECT_EQ(program.Checked(ID_VIDEO_ACCELERATION), MenuFlag::Set);
+    program.SendCommand(ID_VIEW_TITLEBAR);
+    program.SendCommand(ID_VIEW_TOOLBAR_CAMERA);
+    program.SendCommand(ID_VIEW_BAR_ADVANCED_SETTINGS);
+    program.PostCommand(ID_ASPECT_STRETCH);
+    ASSERT_TRUE(AspectChecked(program, ID_ASPECT_STRETCH));
+    ASSERT_FALSE(SameLayout(LayoutOf(program), saved));
+
     ASSERT_NO_FATAL_FAILURE(Run(ID_WINDOWPOSITION_LOAD_2));
     ExpectSameLayout(LayoutOf(program), saved);
     EXPECT_TRUE(AspectChecked(program, ID_ASPECT_ZOOM));
