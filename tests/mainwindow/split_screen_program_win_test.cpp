@@ -123,6 +123,18 @@ protected:
         DeleteSettings();
     }
 
+    // Starts with the magnifier, reads the frame size the graph set on the
+    // demo camera and moves the program's window to the right half.
+    void StartForThePicture(int* frameWidth, int* frameHeight)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartProgram(true));
+        const StandInRecords records = orvel::sim::ReadStandInRecords(kDemoCamera);
+        ASSERT_FALSE(records.formats.empty()) << "the graph set the capture format";
+        *frameWidth = records.formats.back().width;
+        *frameHeight = records.formats.back().height;
+        MoveFrameTo(ScreenWidth() / 2 + 40, 40, 500, 400);
+    }
+
     // Keeps the program's own window out of the half the camera takes.
     void MoveFrameTo(int x, int y, int width, int height)
     {
@@ -183,11 +195,8 @@ PixelBox Stretched(const DemoRect& r, int frameWidth, int frameHeight, int width
 
 TEST_F(SplitProgram, TheCameraHalfShowsTheDemoCamerasPageAndPhotographWhereTheSceneHasThem)
 {
-    StartProgram(true);
-    const StandInRecords records = orvel::sim::ReadStandInRecords(kDemoCamera);
-    ASSERT_FALSE(records.formats.empty()) << "the graph set the capture format";
-    const int frameWidth = records.formats.back().width, frameHeight = records.formats.back().height;
-    MoveFrameTo(ScreenWidth() / 2 + 40, 40, 500, 400);
+    int frameWidth = 0, frameHeight = 0;
+    ASSERT_NO_FATAL_FAILURE(StartForThePicture(&frameWidth, &frameHeight));
     // Stretched, the whole frame fills the camera window.
     program.SendCommand(ID_ASPECT_STRETCH);
     program.SendCommand(ID_SPLIT_LEFT);
@@ -230,11 +239,8 @@ TEST_F(SplitProgram, TheCameraHalfShowsTheDemoCamerasPageAndPhotographWhereTheSc
 
 TEST_F(SplitProgram, AnImagePresetLoadThatRebuildsNothingPutsTheSplitInPlaceAndThePictureFollows)
 {
-    StartProgram(true);
-    const StandInRecords records = orvel::sim::ReadStandInRecords(kDemoCamera);
-    ASSERT_FALSE(records.formats.empty()) << "the graph set the capture format";
-    const int frameWidth = records.formats.back().width, frameHeight = records.formats.back().height;
-    MoveFrameTo(ScreenWidth() / 2 + 40, 40, 500, 400);
+    int frameWidth = 0, frameHeight = 0;
+    ASSERT_NO_FATAL_FAILURE(StartForThePicture(&frameWidth, &frameHeight));
     // Preset 2 stretches the picture; the split starts zoomed.
     program.SendCommand(ID_ASPECT_STRETCH);
     program.SendCommand(ID_VIDEOSETTINGS_SAVE_2);
